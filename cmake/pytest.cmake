@@ -1,0 +1,32 @@
+# add_pytest(NAME name PATHS path... [FORKED] [LABELS label...] [TIMEOUT seconds])
+#
+# Registers one CTest test that runs pytest under the system interpreter on
+# the given paths (relative to the source tree). Every pytest run sees the
+# build folders through VEXILO_LIB and VEXILO_BIN and the simulated receiver
+# through PYTHONPATH.
+set(VEXILO_PYTHON /usr/bin/python3 CACHE FILEPATH "Interpreter that runs the tests and the simulated receiver")
+
+function(add_pytest)
+  # FORKED runs every test in a child process of its own, for tests that
+  # import the extension (it loads once per process) or run the reactor.
+  cmake_parse_arguments(T "FORKED" "NAME;TIMEOUT" "PATHS;LABELS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 900)
+  endif()
+  set(extra)
+  if(T_FORKED)
+    list(APPEND extra --forked)
+  endif()
+  set(paths)
+  foreach(p IN LISTS T_PATHS)
+    list(APPEND paths ${PROJECT_SOURCE_DIR}/${p})
+  endforeach()
+  add_test(NAME ${T_NAME}
+           COMMAND ${VEXILO_PYTHON} -m pytest -q -p no:cacheprovider
+                   --rootdir=${PROJECT_SOURCE_DIR} ${extra} ${paths}
+           WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+  set_tests_properties(${T_NAME} PROPERTIES
+    TIMEOUT ${T_TIMEOUT}
+    LABELS "${T_LABELS}"
+    ENVIRONMENT "VEXILO_LIB=${VEXILO_LIB_DIR};VEXILO_BIN=${VEXILO_BIN_DIR};PYTHONPATH=${PROJECT_SOURCE_DIR}/host:${PROJECT_SOURCE_DIR};PYTHONDONTWRITEBYTECODE=1")
+endfunction()
