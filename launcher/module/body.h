@@ -1,0 +1,10 @@
+#pragma once
+
+#include "py/object.h"
+
+namespace launcher {
+
+// Runs the module body in the namespace `ns`.
+[[nodiscard]] bool run_body(py::handle ns);
+
+}  // namespace launcher

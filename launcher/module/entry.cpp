@@ -1,0 +1,36 @@
+// The extension's entry point: multi-phase initialisation whose execution
+// step runs the module body.
+#include "body.h"
+
+namespace {
+
+// The body changes process-wide state (Twisted's factories) and defines the
+// screen classes the host keeps; it runs once per process.
+bool body_has_run = false;
+
+int exec_module(PyObject* module) {
+    if (body_has_run) {
+        PyErr_SetString(PyExc_ImportError,
+                        "Launcher is already loaded in this process; its body runs only once "
+                        "(use the module in sys.modules)");
+        return -1;
+    }
+    if (!launcher::run_body(PyModule_GetDict(module))) return -1;
+    body_has_run = true;
+    return 0;
+}
+
+PyModuleDef_Slot slots[] = {
+    {Py_mod_exec, reinterpret_cast<void*>(exec_module)},
+    {0, nullptr},
+};
+
+PyModuleDef definition = {
+    PyModuleDef_HEAD_INIT, "Launcher", nullptr, 0, nullptr, slots, nullptr, nullptr, nullptr,
+};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) PyObject* PyInit_Launcher() {
+    return PyModuleDef_Init(&definition);
+}
