@@ -35,6 +35,13 @@ inline int greater(handle a, handle b) {
     return a && b ? PyObject_RichCompareBool(a.ptr(), b.ptr(), Py_GT) : -1;
 }
 inline Py_ssize_t size(handle h) { return h ? PyObject_Size(h.ptr()) : -1; }
+// `item in container`.
+inline int contains(handle container, handle item) {
+    return container && item ? PySequence_Contains(container.ptr(), item.ptr()) : -1;
+}
+
+// str(h): the object's text form.
+inline object str_of(handle h) { return object::steal(h ? PyObject_Str(h.ptr()) : nullptr); }
 
 inline object operator+(handle a, handle b) {
     return object::steal(a && b ? PyNumber_Add(a.ptr(), b.ptr()) : nullptr);
@@ -52,6 +59,27 @@ inline bool handle::set_item(const char* key, handle value) const {
 inline object raise(PyObject* type, const char* message) {
     PyErr_SetString(type, message);
     return {};
+}
+
+// `except type:` around a step that gave `result`: 0 when it succeeded, 1
+// when it failed with `type` (the error is then cleared), -1 when it failed
+// with anything else (the error stays set and goes on to the caller).
+inline int except(handle result, PyObject* type = PyExc_Exception) {
+    if (result) return 0;
+    if (!PyErr_ExceptionMatches(type)) return -1;
+    PyErr_Clear();
+    return 1;
+}
+
+// Takes over the error that is set, as `except ... as e` does: returns the
+// exception object and clears the error.
+inline object caught() {
+    PyObject *type = nullptr, *value = nullptr, *traceback = nullptr;
+    PyErr_Fetch(&type, &value, &traceback);
+    PyErr_NormalizeException(&type, &value, &traceback);
+    object owned_type = object::steal(type), owned_traceback = object::steal(traceback);
+    if (value && traceback) PyException_SetTraceback(value, traceback);
+    return object::steal(value);
 }
 
 }  // namespace py
