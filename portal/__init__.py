@@ -1,0 +1,5 @@
+"""An emulated IPTV middleware portal (MAG API) for tests and demos."""
+
+from portal.server import Portal
+
+__all__ = ["Portal"]
