@@ -1,0 +1,35 @@
+// The plug-in's temporary directory: made when the menu first runs, removed
+// when it closes. Failures of the making and the removing are ignored.
+#include "menu.h"
+
+#include "../module/py/call.h"
+#include "../module/py/imports.h"
+#include "../module/py/steps.h"
+
+namespace launcher::menu {
+namespace {
+
+constexpr const char* tmp_dir = "/tmp/.Vexilo";
+
+// Like `try: ... except: pass` around a step that already ran.
+py::object ignoring_errors(const py::object&) {
+    PyErr_Clear();
+    return py::none();
+}
+
+}  // namespace
+
+py::object check_tmp(const py::frame& f) {
+    TEST(exists, py::truth(f.global("fileExists")(py::str(tmp_dir))));
+    if (exists) return py::none();
+    return ignoring_errors(f.global("os").attr("makedirs")(py::str(tmp_dir)));
+}
+
+py::object del_tmp(const py::frame& f) {
+    TEST(exists, py::truth(f.global("fileExists")(py::str(tmp_dir))));
+    if (!exists) return py::none();
+    LET(shutil, py::import("shutil"));
+    return ignoring_errors(shutil.attr("rmtree")(py::str(tmp_dir), py::kw("ignore_errors", py::boolean(true))));
+}
+
+}  // namespace launcher::menu
