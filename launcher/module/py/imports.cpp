@@ -1,5 +1,6 @@
 #include "imports.h"
 
+#include "call.h"
 #include "steps.h"
 #include "values.h"
 
@@ -26,8 +27,13 @@ object import_name(handle module, const char* name) {
     return value;
 }
 
+// As the import statement does: through the builtins' __import__, so that
+// import hooks see the module body's imports.
 object import_module(handle ns, const char* module, handle fromlist) {
-    return object::steal(PyImport_ImportModuleLevel(module, ns.ptr(), nullptr, fromlist.ptr(), 0));
+    PyObject* hook = PyDict_GetItemString(PyEval_GetBuiltins(), "__import__");
+    if (!hook) return raise(PyExc_ImportError, "__import__ not found");
+    LET(names, fromlist ? object::borrow(fromlist.ptr()) : none());
+    return handle(hook)(str(module), ns, none(), names, integer(0));
 }
 
 }  // namespace
