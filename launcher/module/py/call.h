@@ -63,4 +63,10 @@ object handle::operator()(const Args&... args) const {
                                              names.ptr()));
 }
 
+// pattern.format(args...), as Python's str.format does it.
+template <class... Args>
+object format(const char* pattern, const Args&... args) {
+    return str(pattern).attr("format")(args...);
+}
+
 }  // namespace py
