@@ -1,22 +1,12 @@
 // The account screen: logs in to the selected portal and shows the
 // account's MAC address and expiry.
 #include "../module/classes.h"
-#include "../module/py/values.h"
+#include "methods.h"
 
 namespace launcher {
 namespace {
 
-using py::frame;
-using py::object;
-
-object init(const frame&) { return py::not_implemented("AccountInfo.__init__"); }
-object call_api(const frame&) { return py::not_implemented("AccountInfo.callApi"); }
-object error_call(const frame&) { return py::not_implemented("AccountInfo.errorCall"); }
-object get_token(const frame&) { return py::not_implemented("AccountInfo.getToken"); }
-object parse_token(const frame&) { return py::not_implemented("AccountInfo.parseToken"); }
-object empty_call(const frame&) { return py::not_implemented("AccountInfo.emptyCall"); }
-object check_if_valid(const frame&) { return py::not_implemented("AccountInfo.checkIFvalide"); }
-object exit(const frame&) { return py::not_implemented("AccountInfo.exit"); }
+using namespace account;
 
 constexpr py::method_def methods[] = {
     {"__init__", {"self", "session"}, init},

@@ -1,0 +1,14 @@
+// The portal API's request texts. Each is put together from single
+// characters when it is needed; the MAC address follows the first and the
+// third.
+#pragma once
+
+#include "../module/py/object.h"
+
+namespace launcher::account {
+
+py::object token_request();    // handshake: asks for a token
+py::object profile_request();  // the box profile
+py::object account_request();  // the account's main information
+
+}  // namespace launcher::account
