@@ -92,6 +92,8 @@ object send_account_request(const frame& f, handle self, handle text) {
 
 object parse_token(const frame& f) {
     auto [self, data] = f.params<2>();
+    TEST(gone, closed(self));
+    if (gone) return py::none();
     LET(text, reply_text(f, data));
     TEST(failed, py::except(send_profile_request(f, self, text)));
     if (failed) return login_failed(self);
@@ -100,6 +102,8 @@ object parse_token(const frame& f) {
 
 object empty_call(const frame& f) {
     auto [self, data] = f.params<2>();
+    TEST(gone, closed(self));
+    if (gone) return py::none();
     LET(text, reply_text(f, data));
     TEST(failed, py::except(send_account_request(f, self, text)));
     if (failed) return login_failed(self);
@@ -111,6 +115,8 @@ object error_call(const frame& f) {
     auto [self, error] = f.params<2>();
     TEST(given, py::truth(error));
     if (!given) return py::none();
+    TEST(gone, closed(self));
+    if (gone) return py::none();
     TEST(closed, py::equal(error_message(error), py::str("Connection was closed cleanly.")));
     if (closed) return say(self, "Connection Failed.");
     TEST(dns, py::contains(error_message(error), py::str("DNS lookup failed")));

@@ -5,6 +5,11 @@
 
 namespace launcher::account {
 
+int closed(py::handle self) {
+    const int present = py::contains(self, py::str("message"));
+    return present < 0 ? -1 : !present;
+}
+
 py::object say(py::handle self, const char* text) {
     TRY(self["message"].attr("setText")(py::str(text)));
     return py::none();

@@ -5,6 +5,11 @@
 
 namespace launcher::account {
 
+// Whether the screen is closed: closing takes its components away, the
+// message label among them. A reply or failure that arrives after that has
+// nothing left to show and ends the chain quietly.
+int closed(py::handle self);
+
 // Sets the text only; the label's visibility stays as it is.
 py::object say(py::handle self, const char* text);
 

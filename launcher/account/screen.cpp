@@ -76,6 +76,8 @@ object show_account(const frame& f, handle self, handle text) {
 
 object check_if_valid(const frame& f) {
     auto [self, data] = f.params<2>();
+    TEST(gone, closed(self));
+    if (gone) return py::none();
     LET(text, reply_text(f, data));
     TEST(failed, py::except(show_account(f, self, text)));
     if (failed) return login_failed(self);
