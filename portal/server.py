@@ -8,9 +8,8 @@
     p.stop()                      # Deferred
 """
 
-import weakref
-
 from twisted.internet import defer
+from twisted.protocols.policies import WrappingFactory
 from twisted.web.resource import Resource
 from twisted.web.server import Site
 
@@ -33,7 +32,9 @@ class Portal:
         self.port = None
         self.interface = None
         self._listening = None
-        self._site = _Site(self._root(), self)
+        # the wrapper keeps the open connections, for stop() to drop
+        self._connections = WrappingFactory(_Site(self._root(), self))
+        self._connections.noisy = False
 
     def _root(self):
         api = PortalApi(self)
@@ -53,7 +54,7 @@ class Portal:
         if reactor is None:
             from twisted.internet import reactor
         self.reactor = reactor
-        self._listening = reactor.listenTCP(port, self._site,
+        self._listening = reactor.listenTCP(port, self._connections,
                                             interface=interface)
         self.port = self._listening.getHost().port
         self.interface = interface
@@ -90,9 +91,8 @@ class Portal:
     def stop(self):
         """Stops listening and drops open connections (a stream being
         played among them). Returns a Deferred."""
-        for channel in list(self._site.channels):
-            if channel.transport is not None:
-                channel.transport.abortConnection()
+        for connection in list(self._connections.protocols):
+            connection.transport.abortConnection()
         if self._listening is None:
             return defer.succeed(None)
         listening, self._listening = self._listening, None
@@ -105,12 +105,6 @@ class _Site(Site):
     def __init__(self, resource, portal):
         super().__init__(resource)
         self._portal = portal
-        self.channels = weakref.WeakSet()
-
-    def buildProtocol(self, addr):
-        channel = super().buildProtocol(addr)
-        self.channels.add(channel)
-        return channel
 
     def log(self, request):
         pass    # requests are kept in Portal.requests instead

@@ -19,6 +19,7 @@ class Reply(NamedTuple):
     code: int
     headers: dict
     body: bytes
+    length: object   # the announced Content-Length, or UNKNOWN_LENGTH
 
     def json(self):
         return json.loads(self.body.decode("utf-8"))
@@ -84,7 +85,7 @@ class Client:
                 response.code,
                 {k.decode().lower(): b", ".join(v).decode()
                  for k, v in response.headers.getAllRawHeaders()},
-                body))
+                body, response.length))
             return d
         return self.request(url, headers).addCallback(read)
 
