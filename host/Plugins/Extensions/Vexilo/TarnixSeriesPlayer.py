@@ -1,0 +1,8 @@
+"""TV shows."""
+from Plugins.Extensions.Vexilo.browser import BrowserScreen
+
+
+class VexiloSeries(BrowserScreen):
+    def __init__(self, session):
+        BrowserScreen.__init__(self, session, "TV Shows")
+        self.onLayoutFinish.append(lambda: self.showStatus("No shows available."))

@@ -1,0 +1,9 @@
+"""Video on demand."""
+from Plugins.Extensions.Vexilo.browser import BrowserScreen
+from Plugins.Extensions.Vexilo.commons.commons import isHD
+
+
+class VexiloVod(BrowserScreen):
+    def __init__(self, session):
+        BrowserScreen.__init__(self, session, "VODS" if isHD() else "Video Ondemand")
+        self.onLayoutFinish.append(lambda: self.showStatus("No videos available."))

@@ -1,0 +1,6 @@
+import os
+
+
+def fileExists(path, mode="r"):
+    """True exactly when the path exists (file, directory or other)."""
+    return os.path.exists(path)

@@ -1,0 +1,343 @@
+"""The receiver's native GUI and system types, as Python stand-ins.
+
+Points, sizes, colours and fonts are small value types; eWidget and its
+subclasses are the live widgets the layout creates for a screen; the
+process container runs shell commands on the Twisted reactor.
+"""
+import os
+import signal
+from urllib.parse import quote
+
+
+class ePoint:
+    def __init__(self, x=0, y=0):
+        self._x, self._y = int(x), int(y)
+
+    def x(self):
+        return self._x
+
+    def y(self):
+        return self._y
+
+    def __eq__(self, other):
+        return isinstance(other, ePoint) and (self._x, self._y) == (other._x, other._y)
+
+    def __hash__(self):
+        return hash(("ePoint", self._x, self._y))
+
+    def __repr__(self):
+        return "ePoint(%d, %d)" % (self._x, self._y)
+
+
+class eSize:
+    def __init__(self, width=0, height=0):
+        self._w, self._h = int(width), int(height)
+
+    def width(self):
+        return self._w
+
+    def height(self):
+        return self._h
+
+    def __eq__(self, other):
+        return isinstance(other, eSize) and (self._w, self._h) == (other._w, other._h)
+
+    def __hash__(self):
+        return hash(("eSize", self._w, self._h))
+
+    def __repr__(self):
+        return "eSize(%d, %d)" % (self._w, self._h)
+
+
+class gRGB:
+    """A colour as the receiver keeps it: alpha 0 is opaque, 0xFF invisible."""
+
+    def __init__(self, *args):
+        """gRGB(argb), gRGB(other) or gRGB(r, g, b[, a])."""
+        if len(args) == 1 and isinstance(args[0], gRGB):
+            r, g, b, a = args[0].r, args[0].g, args[0].b, args[0].a
+        elif len(args) == 1:
+            argb = int(args[0])
+            if not 0 <= argb <= 0xFFFFFFFF:
+                raise ValueError("colour out of range: %r" % (args[0],))
+            a, r, g, b = argb >> 24 & 0xFF, argb >> 16 & 0xFF, argb >> 8 & 0xFF, argb & 0xFF
+        elif len(args) in (3, 4):
+            r, g, b, a = (tuple(args) + (0,))[:4]
+        else:
+            raise TypeError("gRGB takes an argb value, a gRGB or r, g, b[, a]")
+        for part in (r, g, b, a):
+            if not 0 <= int(part) <= 0xFF:
+                raise ValueError("colour component out of range: %r" % (part,))
+        self.r, self.g, self.b, self.a = int(r), int(g), int(b), int(a)
+
+    def argb(self):
+        return self.a << 24 | self.r << 16 | self.g << 8 | self.b
+
+    def __eq__(self, other):
+        return isinstance(other, gRGB) and self.argb() == other.argb()
+
+    def __hash__(self):
+        return hash(("gRGB", self.argb()))
+
+    def __repr__(self):
+        return "gRGB(#%08X)" % self.argb()
+
+
+class gFont:
+    def __init__(self, family, pointSize):
+        self.family, self.pointSize = str(family), int(pointSize)
+
+    def __repr__(self):
+        return "gFont(%r, %d)" % (self.family, self.pointSize)
+
+
+def _require(value, kind, what):
+    if not isinstance(value, kind):
+        raise TypeError("%s expects %s, got %s" % (what, kind.__name__, type(value).__name__))
+    return value
+
+
+class eWidget:
+    """A live widget: geometry, colours, text, font and visibility.
+
+    Positions are relative to the screen's window, as in the skin."""
+
+    kind = "widget"
+    HALIGNS = ("left", "center", "right", "block")
+    VALIGNS = ("top", "center", "bottom")
+
+    def __init__(self, parent=None, name=None):
+        self.parent = parent
+        self.name = name
+        self.position = (0, 0)
+        self.size = (0, 0)
+        self.background = None
+        self.foreground = None
+        self.text = ""
+        self.font = ("Regular", 20)
+        self.halign = "left"
+        self.valign = "top"
+        self.zPosition = 0
+        self.transparent = False
+        self.visible = True
+        self.redraws = 0
+        self.attributes = {}
+
+    def move(self, pos):
+        _require(pos, ePoint, "move")
+        self.position = (pos.x(), pos.y())
+
+    def resize(self, size):
+        _require(size, eSize, "resize")
+        self.size = (size.width(), size.height())
+
+    def setBackgroundColor(self, colour):
+        self.background = _require(colour, gRGB, "setBackgroundColor")
+
+    def setForegroundColor(self, colour):
+        self.foreground = _require(colour, gRGB, "setForegroundColor")
+
+    def setFont(self, font):
+        _require(font, gFont, "setFont")
+        self.font = (font.family, font.pointSize)
+
+    def setHAlign(self, align):
+        self.halign = self.HALIGNS[align] if isinstance(align, int) else align
+
+    def setVAlign(self, align):
+        self.valign = self.VALIGNS[align] if isinstance(align, int) else align
+
+    def setZPosition(self, z):
+        self.zPosition = int(z)
+
+    def setTransparent(self, transparent):
+        self.transparent = bool(transparent)
+
+    def invalidate(self):
+        self.redraws += 1
+
+    def show(self):
+        self.visible = True
+
+    def hide(self):
+        self.visible = False
+
+    def isVisible(self):
+        return self.visible
+
+    def setText(self, text):
+        self.text = "" if text is None else str(text)
+
+    def getText(self):
+        return self.text
+
+    def __repr__(self):
+        return "<%s %s %r at %r size %r>" % (type(self).__name__, self.kind, self.name, self.position, self.size)
+
+
+class eLabel(eWidget):
+    pass
+
+
+class ePixmap(eWidget):
+    kind = "ePixmap"
+
+
+class eListbox(eWidget):
+    """A list widget; its content object supplies the lines and the cursor."""
+
+    def __init__(self, parent=None, name=None):
+        eWidget.__init__(self, parent, name)
+        self.content = None
+
+    def setContent(self, content):
+        self.content = content
+
+    @property
+    def lines(self):
+        return self.content.lines() if self.content is not None else []
+
+    @property
+    def index(self):
+        return self.content.index if self.content is not None else 0
+
+
+class eServiceReference:
+    """A service reference; its text form is "type:flags:...:path"."""
+
+    idDVB, idServiceMP3 = 1, 4097
+
+    def __init__(self, type_or_text=1, flags=0, path=""):
+        if isinstance(type_or_text, str):
+            self._text = type_or_text
+        else:
+            self._text = "%d:%d:0:0:0:0:0:0:0:0:%s" % (type_or_text, flags, quote(path, safe="/"))
+
+    def toString(self):
+        return self._text
+
+    def getPath(self):
+        return self._text.split(":", 10)[10] if self._text.count(":") >= 10 else ""
+
+    def __str__(self):
+        return self._text
+
+    def __eq__(self, other):
+        return isinstance(other, eServiceReference) and self._text == other._text
+
+    def __hash__(self):
+        return hash(self._text)
+
+    def __repr__(self):
+        return "eServiceReference(%r)" % self._text
+
+
+class eDesktop:
+    def __init__(self, size):
+        self._size = size
+
+    def size(self):
+        return self._size
+
+    def resize(self, size):
+        self._size = _require(size, eSize, "resize")
+
+
+_desktop = eDesktop(eSize(1280, 720))
+
+
+def getDesktop(screen=0):
+    return _desktop
+
+
+class eAlsaOutput:
+    """The receiver's ALSA output; only some images provide it."""
+
+    _instance = None
+
+    @classmethod
+    def getInstance(cls):
+        if cls._instance is None:
+            cls._instance = cls()
+        return cls._instance
+
+    def running(self):
+        return True
+
+
+class eConsoleAppContainer:
+    """Runs one command at a time through /bin/sh -c, without waiting.
+
+    `dataAvail` callbacks get stdout bytes, `stderrAvail` stderr bytes and
+    `appClosed` the exit status (128 + signal number when killed), all
+    from the reactor."""
+
+    def __init__(self):
+        self.appClosed = []
+        self.dataAvail = []
+        self.stderrAvail = []
+        self._transport = None
+        self._pid = -1
+
+    def execute(self, cmd, *argv):
+        """execute(cmdline) runs /bin/sh -c cmdline; execute(path, argv0, ...)
+        runs path with that argument vector. 0 means started."""
+        if self.running():
+            return -1
+        from twisted.internet import reactor
+        from twisted.internet.protocol import ProcessProtocol
+
+        container = self
+
+        class Protocol(ProcessProtocol):
+            def outReceived(self, data):
+                for cb in list(container.dataAvail):
+                    cb(data)
+
+            def errReceived(self, data):
+                for cb in list(container.stderrAvail):
+                    cb(data)
+
+            def processEnded(self, reason):
+                container._transport = None
+                code = getattr(reason.value, "exitCode", None)
+                sig = getattr(reason.value, "signal", None)
+                status = code if code is not None else 128 + (sig or 0)
+                for cb in list(container.appClosed):
+                    cb(status)
+
+        exe, args = ("/bin/sh", ["/bin/sh", "-c", cmd]) if not argv else (cmd, list(argv))
+        try:
+            self._transport = reactor.spawnProcess(Protocol(), exe, args, env=os.environ.copy())
+        except OSError:
+            self._transport = None
+            return -1
+        self._pid = self._transport.pid
+        return 0
+
+    def running(self):
+        return self._transport is not None
+
+    def getPID(self):
+        return self._pid
+
+    def kill(self):
+        self._signal(signal.SIGKILL)
+
+    def sendCtrlC(self):
+        self._signal(signal.SIGINT)
+
+    def _signal(self, sig):
+        if self._transport is not None and self._transport.pid:
+            try:
+                os.kill(self._transport.pid, sig)
+            except ProcessLookupError:
+                pass
+
+    def write(self, data):
+        if self._transport is not None:
+            self._transport.write(data if isinstance(data, bytes) else str(data).encode())
+
+    def sendEOF(self):
+        if self._transport is not None:
+            self._transport.closeStdin()

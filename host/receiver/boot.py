@@ -1,0 +1,125 @@
+"""Starting the simulated receiver in the current process."""
+import atexit
+import os
+import sys
+import tempfile
+import time
+
+from twisted.internet import process, reactor
+
+from receiver import getpage, variants
+from receiver.session import Session
+
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+DEFAULT_PORTAL = "http://127.0.0.1:8080/c/mac=00:1A:79:00:00:01"
+
+
+def _flag(name, default):
+    value = os.environ.get(name)
+    if value is None or value == "":
+        return default
+    return value.lower() not in ("0", "no", "false", "off")
+
+
+class Receiver:
+    """A booted receiver: its session, its reactor pump and the plug-in's
+    configuration and log."""
+
+    def __init__(self, sonaro, ealsa, log_path):
+        self.sonaro = sonaro
+        self.ealsa = ealsa
+        self.log_path = log_path
+        self.session = Session()
+
+    def fire(self, action, context="TarnixAction"):
+        return self.session.fire(action, context)
+
+    def press(self, key):
+        return self.session.press(key)
+
+    def run_until(self, predicate, timeout=5.0):
+        """Runs the reactor until predicate() is true; TimeoutError after
+        `timeout` seconds."""
+        deadline = time.monotonic() + timeout
+        while not predicate():
+            if time.monotonic() >= deadline:
+                raise TimeoutError("condition not met within %.1f s" % timeout)
+            reactor.iterate(0.01)
+            process.reapAllProcesses()
+
+    @property
+    def hd(self):
+        return variants.is_hd()
+
+    @hd.setter
+    def hd(self, hd):
+        variants.set_hd(hd)
+
+    @property
+    def portals(self):
+        from Plugins.Extensions.Vexilo.commons.commons import conf
+        return [entry.portal.value for entry in conf.portals]
+
+    def set_portals(self, portals, selected=0):
+        from Plugins.Extensions.Vexilo.commons.commons import setPortals
+        setPortals(portals, selected)
+
+    def select_portal(self, text_or_index):
+        """Selects a configured portal by index, or by its text (added to
+        the list when it is not configured yet)."""
+        from Plugins.Extensions.Vexilo.commons.commons import addPortal, conf
+        if isinstance(text_or_index, int):
+            conf.portal.value = text_or_index
+            return
+        portals = self.portals
+        if text_or_index not in portals:
+            addPortal(text_or_index)
+            portals.append(text_or_index)
+        conf.portal.value = portals.index(text_or_index)
+
+    def log_lines(self):
+        try:
+            with open(self.log_path, encoding="utf-8") as f:
+                return f.read().splitlines()
+        except FileNotFoundError:
+            return []
+
+
+def _temporary_log():
+    fd, path = tempfile.mkstemp(prefix="vexilo-", suffix=".log")
+    os.close(fd)
+    atexit.register(lambda: os.path.exists(path) and os.unlink(path))
+    return path
+
+
+def boot(sonaro=None, ealsa=None, hd=None, portals=None, selected=0, log_path=None, lib_dir=None):
+    """Prepares this process as a receiver, before `import Launcher`.
+
+    sonaro: "present" | "absent" | "no-screen" | "broken" (default: env
+    VEXILO_SONARO, else "present"); ealsa: whether enigma has eAlsaOutput
+    (env VEXILO_EALSA, else True); hd: 1280x720 desktop, else 1920x1080
+    (env VEXILO_HD, else True); portals: the configured portal texts (env
+    VEXILO_PORTALS, whitespace-separated, else one local portal); selected:
+    the selected index; log_path: the plug-in's log file (default: a
+    temporary file); lib_dir: where Launcher.so is (env VEXILO_LIB, else
+    <repo>/build/lib), put first on sys.path."""
+    sonaro = sonaro or os.environ.get("VEXILO_SONARO") or "present"
+    ealsa = _flag("VEXILO_EALSA", True) if ealsa is None else bool(ealsa)
+    hd = _flag("VEXILO_HD", True) if hd is None else bool(hd)
+    if portals is None:
+        portals = os.environ.get("VEXILO_PORTALS", "").split() or [DEFAULT_PORTAL]
+
+    variants.set_sonaro(sonaro)
+    variants.set_ealsa(ealsa)
+    variants.set_hd(hd)
+    getpage.install()
+
+    lib_dir = lib_dir or os.environ.get("VEXILO_LIB") or os.path.join(REPO, "build", "lib")
+    if lib_dir in sys.path:
+        sys.path.remove(lib_dir)
+    sys.path.insert(0, lib_dir)
+
+    from Plugins.Extensions.Vexilo.commons import commons
+    commons.LOG_FILE = str(log_path) if log_path is not None else _temporary_log()
+    commons.setPortals(list(portals), selected)
+    return Receiver(sonaro, ealsa, commons.LOG_FILE)

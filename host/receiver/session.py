@@ -1,0 +1,118 @@
+"""The dialog stack, the action dispatch and the navigation."""
+from enigma import eServiceReference, getDesktop
+
+from Components.ActionMap import ActionMap
+from receiver.keymap import KEYMAP
+from receiver.layout import layoutScreen
+
+# What the tuner shows when the receiver starts: a DVB service.
+START_SERVICE = "1:0:19:283D:3FB:1:C00000:0:0:0:"
+
+
+class Navigation:
+    """The playing service. playService/stopService record what plays."""
+
+    def __init__(self, service=START_SERVICE):
+        self.current = eServiceReference(service) if isinstance(service, str) else service
+        self.history = [self.current]
+
+    def getCurrentlyPlayingServiceReference(self):
+        return self.current
+
+    def playService(self, ref, **kwargs):
+        self.current = ref
+        self.history.append(ref)
+        return 0
+
+    def stopService(self):
+        self.current = None
+
+
+class Session:
+    """`dialogs` is the stack, bottom first; the top one is `current`, the
+    active screen that receives actions."""
+
+    def __init__(self, desktop=None, nav=None, keymap=KEYMAP):
+        self.desktop = desktop or getDesktop(0)
+        self.nav = nav or Navigation()
+        self.keymap = keymap
+        self.dialogs = []
+
+    @property
+    def current(self):
+        return self.dialogs[-1] if self.dialogs else None
+
+    current_dialog = current
+
+    def instantiateDialog(self, cls, *args, **kwargs):
+        """Constructs and lays out a screen without showing it."""
+        dialog = cls(self, *args, **kwargs)
+        layoutScreen(dialog, self.desktop)
+        for hook in list(dialog.onLayoutFinish):
+            hook()
+        return dialog
+
+    def open(self, cls, *args, **kwargs):
+        """Constructs, lays out and shows a screen on top; it becomes the
+        active one. On any exception the stack is left as it was."""
+        dialog = self.instantiateDialog(cls, *args, **kwargs)
+        below = self.current
+        if below is not None:
+            below.execEnd()
+        self.dialogs.append(dialog)
+        try:
+            dialog.execBegin()
+        except BaseException:
+            if dialog in self.dialogs:
+                self.dialogs.remove(dialog)
+                dialog.execEnd()
+                if self.current is below and below is not None:
+                    below.execBegin()
+            raise
+        return dialog
+
+    def openWithCallback(self, callback, cls, *args, **kwargs):
+        dialog = self.open(cls, *args, **kwargs)
+        dialog.callback = callback
+        return dialog
+
+    def close(self, screen, *retval):
+        """Closes the active screen: its onClose hooks run, then the screen
+        below becomes active again and the open callback gets `retval`."""
+        if screen is not self.current:
+            state = "is not open" if screen not in self.dialogs else "is not the active screen"
+            raise RuntimeError("cannot close %r: it %s" % (screen, state))
+        callback = screen.callback
+        screen.execEnd()
+        try:
+            screen.doClose()
+        finally:
+            self.dialogs.pop()
+            if self.current is not None:
+                self.current.execBegin()
+        if callback is not None:
+            callback(*retval)
+
+    def _maps(self):
+        screen = self.current
+        if screen is None:
+            return []
+        maps = [c for c in screen.values() if isinstance(c, ActionMap)]
+        return sorted(maps, key=lambda m: m.prio)
+
+    def fire(self, action, context="TarnixAction"):
+        """Delivers an action to the active screen; True when handled."""
+        for actionmap in self._maps():
+            if actionmap.action(context, action):
+                return True
+        return False
+
+    def press(self, key):
+        """A remote-control key: every map in priority order, through the
+        keymap of each of its contexts, until one handles it."""
+        for actionmap in self._maps():
+            for context in actionmap.contexts:
+                action = self.keymap.get(context, {}).get(key)
+                if action is not None and actionmap.action(context, action):
+                    return True
+        return False
