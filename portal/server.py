@@ -13,7 +13,7 @@ from twisted.protocols.policies import WrappingFactory
 from twisted.web.resource import Resource
 from twisted.web.server import Site
 
-from portal import catalog as catalog_module
+from portal.catalog import load
 from portal.api import PortalApi
 from portal.faults import Faults
 from portal.requestlog import record
@@ -23,7 +23,7 @@ from portal.stream import Streams
 
 class Portal:
     def __init__(self, data=None):
-        self.catalog = catalog_module.load(data)
+        self.catalog = load(data)
         self.sessions = Sessions(self.catalog)
         self.faults = Faults()
         self.requests = []
