@@ -1,0 +1,19 @@
+"""Fixtures for the main menu: a receiver of the wanted kind with the menu
+open, and a clean /tmp/.Vexilo around every test."""
+import pytest
+
+from menu_support import boot_menu, remove_tmp_dir
+
+
+@pytest.fixture(autouse=True)
+def clean_tmp_dir():
+    remove_tmp_dir()
+    yield
+    remove_tmp_dir()
+
+
+@pytest.fixture
+def menu(request):
+    """(receiver, module, menu screen) for the `host` marker's variant."""
+    marker = request.node.get_closest_marker("host")
+    return boot_menu(**(marker.kwargs if marker else {}))

@@ -1,0 +1,57 @@
+"""The menu's entries, box corners, components and skin text for both
+layouts, with and without the audio entry."""
+import os
+
+import pytest
+
+from menu_support import boot_menu
+
+SKINS = os.path.join(os.path.dirname(__file__), "skins")
+
+VARIANTS = [
+    pytest.param(True, "present", "hd_audio.xml", id="1280x720 with audio"),
+    pytest.param(True, "absent", "hd_no_audio.xml", id="1280x720 without audio"),
+    pytest.param(False, "present", "fhd_audio.xml", id="1920x1080 with audio"),
+    pytest.param(False, "absent", "fhd_no_audio.xml", id="1920x1080 without audio"),
+]
+
+
+@pytest.mark.parametrize("hd, sonaro, fixture", VARIANTS)
+def test_skin_text_is_exact(hd, sonaro, fixture):
+    rx, launcher, menu = boot_menu(hd=hd, sonaro=sonaro)
+    with open(os.path.join(SKINS, fixture), encoding="utf-8") as f:
+        expected = f.read().replace('text="V{}"', 'text="V%s"' % launcher.Ver)
+    assert menu.skin == expected
+
+
+@pytest.mark.parametrize("hd, sonaro, corners", [
+    (True, "present", [(85, 150), (455, 150), (825, 150), (85, 310), (455, 310), (825, 310), (85, 470)]),
+    (True, "absent", [(85, 200), (455, 200), (825, 200), (85, 360), (455, 360), (825, 360)]),
+    (False, "present", [(120, 205), (690, 205), (1260, 205), (120, 475), (690, 475), (1260, 475), (120, 745)]),
+    (False, "absent", [(120, 250), (690, 250), (1260, 250), (120, 520), (690, 520), (1260, 520)]),
+])
+def test_entries_corners_and_components(hd, sonaro, corners):
+    rx, launcher, menu = boot_menu(hd=hd, sonaro=sonaro)
+    titles = ["Live TV", "VODS" if hd else "Video Ondemand", "TV Shows", "Account Info", "Portals"]
+    classes = [launcher.Vexilo, launcher.VexiloVod, launcher.VexiloSeries, launcher.AccountInfo,
+               launcher.VexiloConfig]
+    if sonaro == "present":
+        titles.append("Tarnix-Sonaro")
+        classes.append(launcher.VexiloSonaro)
+    titles.append("Settings")
+    classes.append(launcher.VexiloConfig)
+    assert [entry[0] for entry in menu.list] == titles
+    assert [entry[2] for entry in menu.list] == classes
+    assert menu.pos == corners
+    for n in range(1, len(titles) + 1):
+        for kind in ("entry_", "label_", "icon_"):
+            assert isinstance(menu[kind + str(n)], launcher.Label)
+            assert menu[kind + str(n)].instance is not None  # bound by the layout
+    assert not any(name.endswith("_0") or name.endswith("_%d" % (len(titles) + 1)) for name in menu)
+
+
+def test_glyphs_become_icon_characters_when_laid_out(menu):
+    rx, launcher, screen = menu
+    assert screen.list[0][1] == "&#xe30c;"
+    assert screen["icon_1"].instance.text == "\ue30c"
+    assert screen["label_1"].instance.text == "Live TV"
