@@ -7,7 +7,7 @@ import time
 
 from twisted.internet import process, reactor
 
-from receiver import getpage, variants
+from receiver import getpage, resolver, variants
 from receiver.session import Session
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -113,6 +113,7 @@ def boot(sonaro=None, ealsa=None, hd=None, portals=None, selected=0, log_path=No
     variants.set_ealsa(ealsa)
     variants.set_hd(hd)
     getpage.install()
+    resolver.install(reactor)
 
     lib_dir = lib_dir or os.environ.get("VEXILO_LIB") or os.path.join(REPO, "build", "lib")
     if lib_dir in sys.path:
