@@ -102,7 +102,8 @@ def boot(sonaro=None, ealsa=None, hd=None, portals=None, selected=0, log_path=No
     VEXILO_PORTALS, whitespace-separated, else one local portal); selected:
     the selected index; log_path: the plug-in's log file (default: a
     temporary file); lib_dir: where Launcher.so is (env VEXILO_LIB, else
-    <repo>/build/lib), put first on sys.path."""
+    <repo>/build/lib), put first on sys.path. The programs' folder (env
+    VEXILO_BIN, else <repo>/build/bin) is put first on PATH."""
     sonaro = sonaro or os.environ.get("VEXILO_SONARO") or "present"
     ealsa = _flag("VEXILO_EALSA", True) if ealsa is None else bool(ealsa)
     hd = _flag("VEXILO_HD", True) if hd is None else bool(hd)
@@ -119,6 +120,12 @@ def boot(sonaro=None, ealsa=None, hd=None, portals=None, selected=0, log_path=No
     if lib_dir in sys.path:
         sys.path.remove(lib_dir)
     sys.path.insert(0, lib_dir)
+
+    # The receiver's programs (aurivox) are found on PATH by its shell.
+    bin_dir = os.environ.get("VEXILO_BIN") or os.path.join(REPO, "build", "bin")
+    path = os.environ.get("PATH", os.defpath).split(os.pathsep)
+    if bin_dir not in path:
+        os.environ["PATH"] = os.pathsep.join([bin_dir] + path)
 
     from Plugins.Extensions.Vexilo.commons import commons
     commons.LOG_FILE = str(log_path) if log_path is not None else _temporary_log()

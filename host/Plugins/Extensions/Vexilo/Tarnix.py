@@ -5,6 +5,7 @@ import json
 from enigma import eConsoleAppContainer, eServiceReference, getDesktop
 from twisted.internet.error import ConnectionDone, DNSLookupError
 
+from Plugins.Extensions.Vexilo import audioplayer
 from Plugins.Extensions.Vexilo.browser import BrowserScreen
 from Plugins.Extensions.Vexilo.commons.commons import Ver, conf, log
 from Plugins.Extensions.Vexilo.portal import PortalClient
@@ -90,8 +91,10 @@ class Vexilo(BrowserScreen):
             self.close()
 
     def resetAudio(self):
-        """Stops the commands this screen started and plays the service
-        that was on before, when the screen remembers one."""
+        """Stops the channel-audio player, the commands this screen started,
+        and plays the service that was on before, when the screen remembers
+        one."""
+        audioplayer.stopRecordedPlayer()
         for container in self.cmdContainers:
             container.kill()
         lastservice = getattr(self, "lastservice", None)
@@ -100,13 +103,15 @@ class Vexilo(BrowserScreen):
 
     # -- portal --------------------------------------------------------
     def reloadToken(self, callback=None):
-        """Gets a new token; then calls the method named `callback`."""
-        self.busy("Getting Token....")
+        """Gets a new token; then calls the method named `callback`. The
+        status line keeps what the caller shows meanwhile."""
+        self.inProgress = True
         self.request(self.portalClient().handshake(), "Token request failed",
                      lambda token: getattr(self, callback)() if callback else self.showGenres())
 
     def loadGenres(self):
         if self.portalClient().token is None:
+            self.busy("Getting Token....")
             return self.reloadToken(callback="loadGenres")
         self.busy("Loading genres....")
 
@@ -147,7 +152,9 @@ class Vexilo(BrowserScreen):
     # -- processes -----------------------------------------------------
     def runCmdAndSaveProcessIdToFile(self, cmd, path, mode):
         """Starts `cmd` through /bin/sh without waiting and writes its
-        process id to `path`, opened with `mode`."""
+        process id to `path`, opened with `mode`. A player the file still
+        records is stopped first: the file is its only record."""
+        audioplayer.stopRecordedPlayer(path)
         container = eConsoleAppContainer()
         if container.execute(cmd) != 0:
             raise OSError("could not start: %s" % cmd)
