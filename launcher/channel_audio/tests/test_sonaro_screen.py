@@ -1,0 +1,135 @@
+"""The channel-audio screen on its own: its set-up, how a channel reply
+becomes a player start, and the replies it cannot use. Players are the
+stand-in aurivox, which records the arguments it got."""
+import json
+import os
+
+import pytest
+
+from sonaro_support import alive, comm, descendants, recorded_args, recorded_pid
+
+ACTIONS = {"cancel": "exit", "ok": "ok", "up": "keyUp", "down": "keyDown",
+           "right": "keyRight", "left": "keyLeft", "green": "resetAudio"}
+
+HOSTILE = "http://127.0.0.1:1/a\" b; touch {mark}; $(touch {mark}) `touch {mark}` 'x' \\ & | > {mark}\n"
+
+
+def reply(cmd):
+    return json.dumps({"js": {"id": "101", "cmd": cmd}}).encode()
+
+
+def state(screen):
+    """What playURL and startSonaro may change: flags and the two widgets."""
+    return (screen.inGeneres, screen.inProgress, screen.inChannels,
+            screen["list"].visible, screen["status"].visible, screen["status"].getText())
+
+
+@pytest.mark.parametrize("ealsa", [
+    pytest.param(True, marks=pytest.mark.host(ealsa=True), id="with ALSA output"),
+    pytest.param(False, marks=pytest.mark.host(ealsa=False), id="without ALSA output"),
+])
+def test_construction(ealsa, rx, launcher):
+    import enigma
+
+    playing = rx.session.nav.getCurrentlyPlayingServiceReference()
+    screen = rx.session.open(launcher.VexiloSonaro)
+
+    actions = screen["actions"]
+    assert (actions.contexts, actions.prio) == (["TarnixAction"], -1)
+    assert actions.actions == {action: getattr(screen, method) for action, method in ACTIONS.items()}
+    if ealsa:
+        assert screen.alsa is enigma.eAlsaOutput.getInstance()
+    else:
+        assert screen.alsa is None
+    assert isinstance(screen.container, enigma.eConsoleAppContainer)
+    assert isinstance(screen.Audiocontainer, enigma.eConsoleAppContainer)
+    assert screen.container is not screen.Audiocontainer
+    assert screen.lastservice is playing
+    # The browser's own set-up ran: its genre view and flags.
+    assert (screen.inGeneres, screen.inChannels, screen.inProgress) == (True, False, False)
+
+
+@pytest.mark.parametrize("cmd, address", [
+    ("ffmpeg http://127.0.0.1:1/stream/101.wav", "http://127.0.0.1:1/stream/101.wav"),
+    ("http://127.0.0.1:1/live", "http://127.0.0.1:1/live"),
+    ("ffmpeg http://127.0.0.1:1/ffmpeg a?x=ffmpeg b", "http://127.0.0.1:1/a?x=b"),
+    ("https://127.0.0.1:1/radio.mp3", "https://127.0.0.1:1/radio.mp3"),
+    ("ffmpeg " + HOSTILE, HOSTILE),
+], ids=["ffmpeg and address", "bare address", "every ffmpeg removed", "https", "hostile address"])
+def test_reply_starts_player(cmd, address, screen, argv_file, rx, tmp_path):
+    mark = tmp_path / "injected"
+    screen.inProgress, screen.inChannels = True, False
+
+    assert screen.playURL(reply(cmd.format(mark=mark))) is None
+
+    rx.run_until(argv_file.exists)
+    assert recorded_args(argv_file) == [address.format(mark=mark), "fakesink", "1.0"]
+    # The file names the started command: the player, or the shell whose
+    # child it is.
+    shell = recorded_pid()
+    assert alive(shell) and "aurivox" in [comm(shell)] + [comm(pid) for pid in descendants(shell)]
+    assert state(screen)[1:5] == (False, True, True, False)
+    # Whatever the shell would run after the player runs once it ends.
+    argv_file.unlink()
+    rx.run_until(lambda: not alive(shell))
+    assert not mark.exists()
+
+
+def test_player_gets_the_sonaro_settings(screen, argv_file, rx):
+    from Components.config import config
+
+    config.plugins.Sonaro.sync.value = "autoaudiosink"
+    config.plugins.Sonaro.volLevel.value = "0.4"
+    screen.startSonaro("http://127.0.0.1:1/a")
+    rx.run_until(argv_file.exists)
+    assert recorded_args(argv_file) == ["http://127.0.0.1:1/a", "autoaudiosink", "0.4"]
+
+
+@pytest.mark.parametrize("cmd", [
+    "ffmpeg rtmp://127.0.0.1:1/live", "rtsp://127.0.0.1:1/live", "ffmpeg  http://127.0.0.1:1/a",
+    "HTTP://127.0.0.1:1/a", "",
+], ids=["rtmp", "rtsp", "space before address", "upper-case scheme", "empty"])
+def test_other_addresses_change_nothing(cmd, screen, argv_file, rx):
+    screen.inProgress = True
+    before = state(screen)
+
+    screen.playURL(reply(cmd))
+    rx.run_until(lambda: True)
+
+    assert state(screen) == before
+    assert descendants(os.getpid()) == []
+
+
+def test_reply_not_json_reloads_token(screen, portal, rx):
+    tokens = len(portal.tokens)
+    screen.inGeneres, screen.inProgress = True, True
+
+    screen.playURL(b"<html><body>Portal maintenance</body></html>")
+
+    assert state(screen) == (False, True, False, False, True, "Failed to get url, reload Geners....")
+    assert rx.log_lines() == ["Failed to get url : Expecting value: line 1 column 1 (char 0)"]
+    # The new token arrives, then "rePlay" runs: no channel was chosen on
+    # this screen yet, so it goes back to the genres.
+    rx.run_until(lambda: len(portal.tokens) == tokens + 1 and not screen.inProgress)
+    assert screen.inGeneres and descendants(os.getpid()) == []
+
+
+@pytest.mark.parametrize("body, error", [
+    (b'{"cmd": "ffmpeg http://127.0.0.1:1/a"}', KeyError),
+    (b'{"js": {"id": "101"}}', KeyError),
+    (b'["ffmpeg http://127.0.0.1:1/a"]', TypeError),
+    (b'{"js": "ffmpeg http://127.0.0.1:1/a"}', TypeError),
+    (b'{"js": {"cmd": 101}}', AttributeError),
+    (b'{"js": {"cmd": "\xff\xfe"}}', UnicodeDecodeError),
+], ids=["no js", "no cmd", "not an object", "js not an object", "cmd not text", "not UTF-8"])
+def test_unusable_reply_reaches_caller(body, error, screen, portal, rx):
+    tokens = len(portal.tokens)
+    screen.inProgress = True
+    before = state(screen)
+
+    with pytest.raises(error):
+        screen.playURL(body)
+
+    assert state(screen) == before
+    assert rx.log_lines() == []
+    assert len(portal.tokens) == tokens and descendants(os.getpid()) == []
