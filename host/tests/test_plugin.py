@@ -1,0 +1,181 @@
+"""The plug-in's sibling modules: commons, the screens that open and
+close, the account screen's skins, the process runner and the channel
+browser against the portal emulator."""
+import os
+import time
+
+import pytest
+
+from conftest import probe_screen
+
+
+def test_log_appends_lines_and_files_read_relative_to_plugin(rx):
+    from Plugins.Extensions.Vexilo.commons.commons import log, readFromFile
+
+    log("first")
+    log("Failed to get url : Expecting value")
+    assert rx.log_lines() == ["first", "Failed to get url : Expecting value"]
+    assert readFromFile("assets/skin//HD/TarnixInfo.xml").startswith("<screen")
+    with pytest.raises(OSError):
+        readFromFile("assets/skin/HD/Nothing.xml")
+
+
+def test_portal_configuration_and_selection(rx):
+    from Plugins.Extensions.Vexilo.commons.commons import conf
+
+    def selected():
+        return conf.portals[conf.portal.value].portal.value
+
+    rx.set_portals(["http://a/c/mac=1", "http://b/c/mac=2"], selected=1)
+    assert selected() == "http://b/c/mac=2"
+    rx.select_portal(0)
+    assert selected() == "http://a/c/mac=1"
+    rx.select_portal("http://c/c/mac=3")          # not configured yet: added and selected
+    assert (rx.portals[-1], selected()) == ("http://c/c/mac=3", "http://c/c/mac=3")
+    rx.select_portal(7)
+    with pytest.raises(IndexError):
+        selected()
+
+
+ACCOUNT_WIDGETS = ("sub_info", "sub_info_icon", "mac", "mac_icon", "message")
+
+
+@pytest.mark.parametrize("hd, name, size", [(True, "/HD/TarnixInfo.xml", (1280, 720)),
+                                            (False, "/FHD/TarnixInfoFHD.xml", (1920, 1080))])
+def test_account_skins_define_the_five_widgets(rx, hd, name, size):
+    from Components.Label import Label
+    from Plugins.Extensions.Vexilo.commons.commons import readFromFile
+
+    rx.hd = hd
+    Account = probe_screen(readFromFile("assets/skin/{}".format(name)), **{w: Label for w in ACCOUNT_WIDGETS})
+    layout = rx.session.open(Account).layout
+    assert (layout.window.position, layout.window.size) == ((0, 0), size)
+    placed = {w.name: w for w in layout.widgets if w.name in ACCOUNT_WIDGETS}
+    assert sorted(placed) == sorted(ACCOUNT_WIDGETS) and layout.missing == []
+    for widget in placed.values():
+        (x, y), (w, h) = widget.position, widget.size
+        assert 0 <= x and x + w <= size[0] and 0 <= y and y + h <= size[1] and w and h
+        assert widget.foreground is not None and widget.visible
+    for icon in ("mac_icon", "sub_info_icon"):
+        assert placed[icon].font[0] == "Icons" and len(placed[icon].text) == 1
+    for text in ("mac", "sub_info", "message"):
+        assert placed[text].font[0] == "KelvraFont" and placed[text].text == ""
+
+
+@pytest.mark.parametrize("module, cls, kwargs, title", [
+    ("Tarnix", "Vexilo", {}, "Live TV"),
+    ("Tarnix", "VexiloConfig", {}, "Portals"),
+    ("Tarnix", "VexiloConfig", {"settings": True}, "Settings"),
+    ("TarnixVodPlayer", "VexiloVod", {}, "VODS"),
+    ("TarnixSeriesPlayer", "VexiloSeries", {}, "TV Shows"),
+])
+@pytest.mark.parametrize("hd", [True, False])
+def test_section_screens_open_and_cancel_closes(rx, module, cls, kwargs, title, hd):
+    import importlib
+
+    rx.hd = hd
+    screen_class = getattr(importlib.import_module("Plugins.Extensions.Vexilo." + module), cls)
+    below = rx.session.open(probe_screen('<screen name="Menu" size="10,10" />'))
+    screen = rx.session.open(screen_class, **kwargs)
+    assert screen.layout.window.size == ((1280, 720) if hd else (1920, 1080))
+    if title != "VODS" or hd:
+        assert screen["title"].instance.text == title
+    assert rx.fire("cancel") and rx.session.dialogs == [below]
+
+
+def test_run_command_starts_without_waiting_and_writes_pid(rx, tmp_path):
+    from Plugins.Extensions.Vexilo.Tarnix import Vexilo
+
+    screen = rx.session.open(Vexilo)
+    pidfile = tmp_path / "player.pid"
+    pidfile.write_text("stale\n")
+    screen.runCmdAndSaveProcessIdToFile("sleep 30", str(pidfile), "w")
+    pid = int(pidfile.read_text())
+
+    def cmdline():
+        with open("/proc/%d/cmdline" % pid, "rb") as f:
+            return f.read().replace(b"\0", b" ")
+    try:
+        rx.run_until(lambda: b"sleep 30" in cmdline())     # running, once the child has exec'd
+    finally:
+        os.kill(pid, 9)
+    screen.runCmdAndSaveProcessIdToFile("exit 0", str(pidfile), "a")
+    assert len(pidfile.read_text().split()) == 2
+
+
+def test_container_reports_output_and_exit_status(rx):
+    from enigma import eConsoleAppContainer
+
+    container, out, closed = eConsoleAppContainer(), [], []
+    container.dataAvail.append(out.append)
+    container.appClosed.append(closed.append)
+    assert container.execute("echo hello; exit 3") == 0
+    assert container.running() and container.getPID() > 0
+    assert container.execute("true") == -1          # one command at a time
+    rx.run_until(lambda: closed)
+    assert (b"".join(out), closed, container.running()) == (b"hello\n", [3], False)
+
+
+@pytest.fixture
+def portal(tmp_path):
+    """(receiver, emulator) with the emulator configured as the portal."""
+    import receiver
+    from portal import Portal
+
+    p = Portal()
+    p.listen(0)
+    rx = receiver.boot(portals=[p.portal_text()], log_path=str(tmp_path / "plugin.log"))
+    yield rx, p
+    p.stop()
+
+
+def test_channel_browser_goes_from_genres_to_a_playing_channel(portal):
+    from Plugins.Extensions.Vexilo.Tarnix import Vexilo
+
+    rx, p = portal
+    screen = rx.session.open(Vexilo)
+    status = screen["status"]
+    assert (status.visible, status.text) == (True, "Press OK to load the genres.")
+    rx.fire("ok")
+    rx.run_until(lambda: screen["list"].visible)
+    assert screen["list"].instance.lines[:3] == ["News", "Music", "Sports"]
+    rx.fire("ok")
+    rx.run_until(lambda: screen.inChannels)
+    assert screen["list"].getCurrent() == "Morning News" and not screen.inGeneres
+    rx.fire("ok")
+    rx.run_until(lambda: not screen.inProgress)
+    playing = rx.session.nav.getCurrentlyPlayingServiceReference().toString()
+    assert playing.startswith("4097:") and playing.endswith("/stream/101.wav")
+    assert [r.action for r in p.requests] == ["handshake", "get_genres", "get_ordered_list", "create_link"]
+    rx.fire("cancel")                                # back to the genres
+    assert screen.inGeneres and rx.session.current is screen
+
+
+def test_token_reload_calls_back_by_name(portal):
+    from Plugins.Extensions.Vexilo.Tarnix import Vexilo
+
+    rx, p = portal
+    screen = rx.session.open(Vexilo)
+    screen.currentChannel = ("Morning News", "ffmpeg http://localhost/ch/101")
+    screen.reloadToken(callback="rePlay")
+    rx.run_until(lambda: [r.action for r in p.requests] == ["handshake", "create_link"] and not screen.inProgress)
+    assert rx.session.nav.getCurrentlyPlayingServiceReference().toString().endswith("/stream/101.wav")
+
+
+def test_failed_request_shows_and_logs_and_late_replies_are_dropped(portal):
+    from Plugins.Extensions.Vexilo.Tarnix import Vexilo
+
+    rx, p = portal
+    p.fail("handshake", "close")
+    screen = rx.session.open(Vexilo)
+    rx.fire("ok")
+    rx.run_until(lambda: not screen.inProgress)
+    assert screen["status"].text == "Connection Failed."
+    assert rx.log_lines() == ["Token request failed : Connection was closed cleanly."]
+    p.fail("handshake", "slow", delay=0.2)
+    rx.fire("ok")
+    rx.fire("cancel")                                # closes while the reply is outstanding
+    rx.run_until(lambda: len(p.requests) == 2)
+    deadline = time.monotonic() + 0.5
+    rx.run_until(lambda: time.monotonic() > deadline)
+    assert rx.session.dialogs == [] and len(rx.log_lines()) == 1
