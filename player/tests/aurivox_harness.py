@@ -116,10 +116,6 @@ class RecordingProxy:
                 self.end_headers()
                 self.wfile.write(body)
 
-            def do_CONNECT(self):
-                proxy.requests.append(self.path)
-                self.send_error(403)
-
         self._httpd = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
         self.url = f"http://127.0.0.1:{self._httpd.server_address[1]}"
         threading.Thread(target=self._httpd.serve_forever, daemon=True).start()
@@ -149,12 +145,6 @@ def alsa_capture_home(home):
     capture = Path(home) / "capture.raw"
     (Path(home) / ".asoundrc").write_text(ALSA_CAPTURE.format(rate=TONE_RATE, file=capture))
     return capture
-
-
-def alsa_missing_device_home(home):
-    """Makes home an ALSA user folder whose default device cannot be opened."""
-    (Path(home) / ".asoundrc").write_text(
-        'pcm.!default { type file; slave.pcm "null"; file "/nonexistent/folder/capture.raw" }\n')
 
 
 def take_peak(raw_path):
