@@ -33,6 +33,7 @@ class Screen(dict):
         self.execing = False
         self.shown = False
         self.layout = None
+        self.instance = None
         self.callback = None
 
     # Screens compare and hash by identity, not by their components.
