@@ -5,28 +5,18 @@ import os
 
 import pytest
 
-from sonaro_support import PID_FILE, RECORDING_PLAYER, adopt_orphans, stop_descendants
+from sonaro_support import RECORDING_PLAYER, adopt_orphans, private_pid_file, shared_pid_file, stop_descendants
 
 
 @pytest.fixture(autouse=True)
-def player_processes():
-    """Keeps /tmp/.sonaro.pid as it was before the test, absent during it,
+def player_processes(tmp_path):
+    """Gives the test a /tmp/.sonaro.pid of its own, empty at the start,
     and stops every process the test started."""
-    try:
-        with open(PID_FILE, "rb") as f:
-            saved = f.read()
-    except FileNotFoundError:
-        saved = None
-    if saved is not None:
-        os.unlink(PID_FILE)
     adopt_orphans()
+    undo = private_pid_file(tmp_path / "sonaro.pid") or shared_pid_file()
     yield
     stop_descendants()
-    if os.path.exists(PID_FILE):
-        os.unlink(PID_FILE)
-    if saved is not None:
-        with open(PID_FILE, "wb") as f:
-            f.write(saved)
+    undo()
 
 
 @pytest.fixture

@@ -61,6 +61,9 @@ def test_menu_entry_plays_channel_audio(rx, launcher, portal, menu_dir, tmp_path
 
     open_channels(rx, screen)
     player = play_channel(rx, screen)
+    said = []
+    screen.cmdContainers[-1].dataAvail.append(said.append)
+    screen.cmdContainers[-1].stderrAvail.append(said.append)
 
     built = os.path.realpath(os.path.join(os.environ["VEXILO_BIN"], "aurivox"))
     assert os.path.realpath("/proc/%d/exe" % player) == built
@@ -69,7 +72,10 @@ def test_menu_entry_plays_channel_audio(rx, launcher, portal, menu_dir, tmp_path
     assert link_requests(portal)[-1].args["cmd"] == "ffmpeg http://localhost/ch/101"
     assert (screen.inProgress, screen.inChannels, screen["list"].visible) == (False, True, True)
     # The portal's tone reaches the sink: half a second of 16-bit samples.
-    rx.run_until(lambda: capture.exists() and capture.stat().st_size > 44100, timeout=60)
+    try:
+        rx.run_until(lambda: capture.exists() and capture.stat().st_size > 44100, timeout=60)
+    except TimeoutError:
+        pytest.fail("no sound reached the sink; the player said: %r" % b"".join(said))
     assert take_peak(capture) > 1000
 
 

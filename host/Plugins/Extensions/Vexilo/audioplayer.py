@@ -3,8 +3,9 @@ its process id file so that it can be stopped.
 
 The file holds the id of the process the console container started: the
 shell running the player's command line, or the player itself when the
-shell replaced itself with it. Only processes named "aurivox" are stopped,
-so a stale file naming some other process harms nothing."""
+shell replaced itself with it. Only processes named "aurivox" that this
+receiver started are stopped, so a stale file naming some other process,
+or the player of another receiver sharing /tmp, is left alone."""
 import os
 import signal
 
@@ -35,6 +36,17 @@ def _children(pid):
     return [int(name) for name in os.listdir("/proc") if name.isdigit() and _parent(int(name)) == pid]
 
 
+def _startedHere(pid):
+    """True when the process descends from this receiver's process."""
+    seen = set()
+    while pid and pid not in seen:
+        if pid == os.getpid():
+            return True
+        seen.add(pid)
+        pid = _parent(pid)
+    return False
+
+
 def recordedPid(path=PID_FILE):
     """The process id the file holds, or None."""
     try:
@@ -45,10 +57,10 @@ def recordedPid(path=PID_FILE):
 
 
 def playerProcesses(path=PID_FILE):
-    """The running players the file records: the recorded process and its
-    children, those of them that are an aurivox."""
+    """The running players the file records: the recorded process, when
+    this receiver started it, and its children, those that are an aurivox."""
     pid = recordedPid(path)
-    if pid is None or pid <= 1:
+    if pid is None or pid <= 1 or not _startedHere(pid):
         return []
     return [p for p in [pid] + _children(pid) if _comm(p) == PLAYER]
 
