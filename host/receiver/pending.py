@@ -1,0 +1,32 @@
+"""Counts the portal requests in flight, so a driver can wait until the
+screen has its answers."""
+
+
+class PendingRequests:
+    """Wraps a page getter (twisted.web.client.getPage) and counts the
+    requests whose Deferred has not fired yet."""
+
+    def __init__(self, getPage):
+        self.getPage = getPage
+        self.count = 0
+        self.total = 0
+
+    def __call__(self, *args, **kwargs):
+        deferred = self.getPage(*args, **kwargs)
+        self.count += 1
+        self.total += 1
+
+        def done(result):
+            self.count -= 1
+            return result
+        deferred.addBoth(done)
+        return deferred
+
+
+def install():
+    """Counts every getPage call made from now on (the plug-in binds
+    getPage when it is imported, so install this first)."""
+    from twisted.web import client
+    if not isinstance(client.getPage, PendingRequests):
+        client.getPage = PendingRequests(client.getPage)
+    return client.getPage
