@@ -1,0 +1,33 @@
+#!/bin/bash
+# The main command: installs what is missing, builds, starts the portal
+# emulator on 127.0.0.1 and runs the plug-in in the simulated receiver.
+#   bash tools/run.sh [options]     (bash tools/run.sh --help lists them)
+# From a terminal the keyboard is the remote control; without one, a
+# short tour runs. Pictures of the screen go to out/screens/.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${VEXILO_BUILD_DIR:-$root/build}
+python=/usr/bin/python3
+
+run() {
+  exec env PYTHONPATH="$root/host:$root${PYTHONPATH:+:$PYTHONPATH}" \
+    VEXILO_LIB="$build/lib" VEXILO_BIN="$build/bin" PYTHONDONTWRITEBYTECODE=1 \
+    "$python" -m receiver.main "$@"
+}
+
+for arg in "$@"; do
+  case "$arg" in -h|--help) run "$@" ;; esac
+done
+
+echo "Checking the Debian packages (tools/deps/*.txt)..."
+"$root/tools/setup.sh"
+mkdir -p "$build"
+log="$build/build.log"
+echo "Building into $build (log: $log)..."
+if ! VEXILO_BUILD_DIR="$build" "$root/tools/build.sh" >"$log" 2>&1; then
+  echo "The build failed. The end of $log:"
+  tail -n 30 "$log"
+  exit 1
+fi
+echo "Build done."
+run "$@"
