@@ -1,0 +1,10 @@
+import pytest
+
+from main_run import MainRun
+
+
+@pytest.fixture
+def main_run(tmp_path):
+    run = MainRun(tmp_path)
+    yield run
+    run.close()

@@ -1,0 +1,78 @@
+"""From a terminal (tmux here) the keyboard is the remote: the terminal
+shows the active screen's texts, the picture follows every key, portal
+replies arrive while the command waits for keys, Esc and Backspace go
+back, and q quits."""
+import shlex
+import subprocess
+import time
+
+import pytest
+
+from main_run import command_env, light_pixels
+
+WAIT = 30  # seconds for the terminal to show something
+MAC_LINE = (380, 290, 600, 60)   # the account skin's MAC label (1280x720)
+
+
+class Tmux:
+    """A tmux server of its own running one command in a 120x40 terminal."""
+
+    def __init__(self, name, argv, status_file):
+        self.base = ["tmux", "-L", name]
+        env = " ".join("%s=%s" % (k, shlex.quote(v)) for k, v in command_env().items()
+                       if k in ("PATH", "PYTHONPATH", "VEXILO_LIB", "VEXILO_BIN", "HOME",
+                                "PYTHONDONTWRITEBYTECODE"))
+        shell = "env %s %s; echo $? > %s" % (env, shlex.join(argv), shlex.quote(str(status_file)))
+        subprocess.run(self.base + ["new-session", "-d", "-s", "rx", "-x", "120", "-y", "40", shell],
+                       check=True, timeout=10)
+
+    def screen(self):
+        result = subprocess.run(self.base + ["capture-pane", "-p", "-t", "rx"], capture_output=True,
+                                text=True, timeout=10)
+        return result.stdout
+
+    def wait_for(self, *texts):
+        deadline = time.monotonic() + WAIT
+        while time.monotonic() < deadline:
+            screen = self.screen()
+            if all(t in screen for t in texts):
+                return screen
+            time.sleep(0.1)
+        raise AssertionError("the terminal did not show %r:\n%s" % (texts, self.screen()))
+
+    def keys(self, *keys):
+        subprocess.run(self.base + ["send-keys", "-t", "rx", *keys], check=True, timeout=10)
+
+    def close(self):
+        subprocess.run(self.base + ["kill-server"], capture_output=True, timeout=10)
+
+
+@pytest.fixture
+def terminal(main_run, tmp_path):
+    status = tmp_path / "status"
+    tmux = Tmux("vexilo-main-%d" % id(tmp_path), main_run.argv(), status)
+    yield tmux, status
+    tmux.close()
+
+
+@pytest.mark.timeout(120)
+def test_keyboard_drives_the_plugin(main_run, terminal):
+    tmux, status = terminal
+    tmux.wait_for("Vexilo MainMenu", "[Live TV]", str(main_run.out / "screen.png"))
+    tmux.keys("Down")
+    tmux.wait_for("[Account Info]")
+    tmux.keys("Enter")
+    # the account reply arrives while the command waits for the next key
+    tmux.wait_for("Vexilo AccountInfo", "MAC : 00:1A:79:00:00:01", "Expire on : ")
+    assert light_pixels(main_run.picture("screen.png"), MAC_LINE) > 200
+    tmux.keys("BSpace")
+    tmux.wait_for("Vexilo MainMenu", "[Account Info]")
+    tmux.keys("Right", "Enter")
+    tmux.wait_for("TarnixBrowser", "Portals", "* http://127.0.0.1:")
+    tmux.keys("Escape")   # a lone Esc, not the start of an arrow key
+    tmux.wait_for("Vexilo MainMenu", "[Portals]")
+    tmux.keys("q")
+    deadline = time.monotonic() + WAIT
+    while not status.exists() and time.monotonic() < deadline:
+        time.sleep(0.1)
+    assert status.read_text().strip() == "0"
