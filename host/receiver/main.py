@@ -8,6 +8,7 @@ standard input a short tour runs. See --help."""
 import argparse
 import os
 import shutil
+import signal
 import sys
 import tempfile
 
@@ -69,6 +70,15 @@ def parse_args(argv):
     return args
 
 
+def _ending_signal(signum, frame):
+    """SIGTERM or SIGHUP: end as after the last key, stopping the players."""
+    from twisted.internet import reactor
+    if reactor.running:
+        reactor.callFromThread(reactor.stop)
+    else:
+        raise SystemExit(128 + signum)
+
+
 def build_dirs():
     lib = os.environ.get("VEXILO_LIB") or os.path.join(REPO, "build", "lib")
     bindir = os.environ.get("VEXILO_BIN") or os.path.join(REPO, "build", "bin")
@@ -87,6 +97,8 @@ def main(argv=None):
     if REPO not in sys.path:
         sys.path.append(REPO)
 
+    for signum in (signal.SIGTERM, signal.SIGHUP):
+        signal.signal(signum, _ending_signal)
     out = os.path.abspath(args.out)
     os.makedirs(out, exist_ok=True)
     workdir = tempfile.mkdtemp(prefix="vexilo-run-")
