@@ -1,0 +1,46 @@
+"""Fixtures of the receiver builds' tests.
+
+The build under test is one architecture's folder of tools/cross/build.sh:
+VEXILO_CROSS_DIR (its root, holding ARCH/sysroot, ARCH/build and packages/)
+and VEXILO_CROSS_ARCH (mipsel, armhf or arm64), both set by the cross stage's
+registration in CTest.
+"""
+import os
+import subprocess
+import sys
+from pathlib import Path
+
+import pytest
+from cross_target import ARCHES, REPO, Target
+
+
+@pytest.fixture(scope="session")
+def target():
+    root, name = os.environ.get("VEXILO_CROSS_DIR"), os.environ.get("VEXILO_CROSS_ARCH")
+    if not (root and name):
+        pytest.skip("no receiver build named (VEXILO_CROSS_DIR, VEXILO_CROSS_ARCH)")
+    root = Path(root)
+    return Target(name, ARCHES[name], root / name / "sysroot", root / name / "build", root / "packages")
+
+
+@pytest.fixture(scope="session")
+def unpacked(target, tmp_path_factory):
+    """The package taken apart with the system's ar and tar: a folder with
+    its members, control/ and data/."""
+    folder = tmp_path_factory.mktemp("ipk")
+    subprocess.run(["ar", "x", str(target.package)], cwd=folder, check=True, timeout=60)
+    for member in ("control", "data"):
+        (folder / member).mkdir()
+        subprocess.run(["tar", "xzf", f"{member}.tar.gz", "-C", member], cwd=folder, check=True, timeout=60)
+    return folder
+
+
+@pytest.fixture(scope="session")
+def tone(tmp_path_factory):
+    """A 5-second WAV tone."""
+    sys.path.insert(0, str(REPO / "player" / "tests"))
+    from aurivox_harness import write_tone
+
+    path = tmp_path_factory.mktemp("media") / "tone.wav"
+    write_tone(path, seconds=5)
+    return path
