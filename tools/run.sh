@@ -19,8 +19,15 @@ for arg in "$@"; do
   case "$arg" in -h|--help) run "$@" ;; esac
 done
 
-echo "Checking the Debian packages (tools/deps/*.txt)..."
-"$root/tools/setup.sh"
+# Every package list but the receivers' cross toolchains, which running
+# here does not need.
+lists=()
+for f in "$root"/tools/deps/*.txt; do
+  name=$(basename "$f" .txt)
+  [ "$name" = cross ] || lists+=("$name")
+done
+echo "Checking the Debian packages (tools/deps: ${lists[*]})..."
+"$root/tools/setup.sh" "${lists[@]}"
 mkdir -p "$build"
 log="$build/build.log"
 echo "Building into $build (log: $log)..."
