@@ -1,7 +1,6 @@
 """Drives a booted receiver as a viewer would: presses remote keys, lets
 the reactor run until the screen has settled, takes pictures, and
 collects what went wrong in plain words."""
-import os
 import time
 
 from twisted.internet import process, reactor

@@ -104,8 +104,7 @@ def _draw_list(surface, widget, box, font, colour):
     """One line per entry; the entry under the cursor in inverted colours
     (the list's text colour as background), scrolled page by page."""
     x0, y0, x1, y1 = box
-    ascent, descent = font.getmetrics()
-    item = _int(widget.attributes.get("itemHeight")) or ascent + descent + 8
+    item = list_item_height(widget)
     per_page = max(1, (y1 - y0) // item)
     lines, index = widget.lines, widget.index
     first = (index // per_page) * per_page
@@ -121,11 +120,13 @@ def _draw_list(surface, widget, box, font, colour):
                   "left", "center", wrap=False)
 
 
-def _int(text):
+def list_item_height(widget):
+    """A list line's height: the skin's itemHeight, else the font's."""
     try:
-        return int(text)
+        return int(widget.attributes.get("itemHeight"))
     except (TypeError, ValueError):
-        return 0
+        ascent, descent = fonts.font(*(widget.font or DEFAULT_FONT)).getmetrics()
+        return ascent + descent + 8
 
 
 def draw_text(surface, box, text, font, colour, halign="left", valign="top", wrap=True, icon=False):

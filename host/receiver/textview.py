@@ -8,6 +8,7 @@ are left out."""
 from enigma import eListbox
 
 from receiver import fonts
+from receiver.render import list_item_height
 
 
 def _lightness(colour):
@@ -21,13 +22,6 @@ def _highlighted(widget):
     return bg is not None and fg is not None and bg > fg
 
 
-def _int(text):
-    try:
-        return int(text)
-    except (TypeError, ValueError):
-        return 0
-
-
 def _items(layout):
     """(top, height, left, text) of every visible text of a layout."""
     items = []
@@ -37,7 +31,7 @@ def _items(layout):
         x, y = widget.position
         height = max(widget.font[1], 1)
         if isinstance(widget, eListbox):
-            step = _int(widget.attributes.get("itemHeight")) or height * 1.5
+            step = list_item_height(widget)
             for i, line in enumerate(widget.lines):
                 mark = "> " if i == widget.index else "  "
                 items.append((y + (i + 0.5) * step, height, x, mark + line))
