@@ -15,7 +15,7 @@ py::object sh_quoted(py::handle value) {
 }  // namespace
 
 py::object player_command(py::handle url, py::handle sink, py::handle volume) {
-    return py::str("aurivox {} {} {}").attr("format")(sh_quoted(url), sh_quoted(sink), sh_quoted(volume));
+    return py::format("aurivox {} {} {}", sh_quoted(url), sh_quoted(sink), sh_quoted(volume));
 }
 
 }  // namespace launcher

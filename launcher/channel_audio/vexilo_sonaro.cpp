@@ -20,11 +20,12 @@ constexpr std::pair<const char*, const char*> actions[] = {
 };
 
 object action_map(const frame& f, py::handle self) {
+    LET(action_map_class, f.global("ActionMap"));
     LET(contexts, py::list());
     TRY(py::append(contexts, py::str("TarnixAction")));
     LET(table, py::dict());
     for (const auto& [action, method] : actions) TRY(table.set_item(action, self.attr(method)));
-    return f.global("ActionMap")(contexts, table, py::integer(-1));
+    return action_map_class(contexts, table, py::integer(-1));
 }
 
 object init(const frame& f) {

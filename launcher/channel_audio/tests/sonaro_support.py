@@ -70,6 +70,8 @@ def shared_pid_file():
 
 
 def comm(pid):
+    if pid is None:
+        return None
     try:
         with open("/proc/%d/comm" % pid) as f:
             return f.read().rstrip("\n")
@@ -113,8 +115,11 @@ def descendants(root):
 
 
 def players(root=None):
-    """The running aurivox processes under `root` (this process)."""
-    return [pid for pid in descendants(root or os.getpid()) if comm(pid) == "aurivox" and alive(pid)]
+    """The running aurivox processes under `root` (this process), not
+    counting a player's own short-lived forks (which carry its name until
+    they run something else)."""
+    return [pid for pid in descendants(root or os.getpid())
+            if comm(pid) == "aurivox" and comm(parent(pid)) != "aurivox" and alive(pid)]
 
 
 def stop_descendants():

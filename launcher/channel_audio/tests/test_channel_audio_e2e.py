@@ -131,9 +131,9 @@ def test_one_player_at_a_time(rx, screen, portal, argv_file):
     first = play_channel(rx, screen, 0)
 
     second = play_channel(rx, screen, 1)
-    rx.run_until(lambda: not alive(first))
+    address = "%s/stream/102.wav" % portal.base_url
+    rx.run_until(lambda: not alive(first) and recorded_args(argv_file)[0] == address)
     assert players() == [second]
-    assert recorded_args(argv_file)[0] == "%s/stream/102.wav" % portal.base_url
 
     rx.fire("green")
     rx.run_until(lambda: not players())
