@@ -1,15 +1,16 @@
-# add_pytest(NAME name PATHS path... [FORKED] [LABELS label...] [TIMEOUT seconds])
+# add_pytest(NAME name PATHS path... [FORKED] [LABELS label...] [LOCKS lock...] [TIMEOUT seconds])
 #
 # Registers one CTest test that runs pytest under the system interpreter on
 # the given paths (relative to the source tree). Every pytest run sees the
 # build folders through VEXILO_LIB and VEXILO_BIN and the simulated receiver
-# through PYTHONPATH.
+# through PYTHONPATH. LOCKS names the shared files a test uses, so that
+# CTest never runs two tests holding the same lock at once.
 set(VEXILO_PYTHON /usr/bin/python3 CACHE FILEPATH "Interpreter that runs the tests and the simulated receiver")
 
 function(add_pytest)
   # FORKED runs every test in a child process of its own, for tests that
   # import the extension (it loads once per process) or run the reactor.
-  cmake_parse_arguments(T "FORKED" "NAME;TIMEOUT" "PATHS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "FORKED" "NAME;TIMEOUT" "PATHS;LABELS;LOCKS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 900)
   endif()
@@ -28,5 +29,6 @@ function(add_pytest)
   set_tests_properties(${T_NAME} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
     LABELS "${T_LABELS}"
+    RESOURCE_LOCK "${T_LOCKS}"
     ENVIRONMENT "VEXILO_LIB=${VEXILO_LIB_DIR};VEXILO_BIN=${VEXILO_BIN_DIR};PYTHONPATH=${PROJECT_SOURCE_DIR}/host:${PROJECT_SOURCE_DIR};PYTHONDONTWRITEBYTECODE=1")
 endfunction()
