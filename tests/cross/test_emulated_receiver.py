@@ -45,3 +45,6 @@ def test_menu_opens_the_account_of_a_native_portal(target, native_portal):
     assert seen["labels"]["sub_info"] == ["Expire on : " + expiry, True]
     assert seen["labels"]["message"][1] is False
     assert seen["log"] == []
+    # "cancel" closed both screens, and the menu removed its folder.
+    assert seen["tmp_dir"] == [True, False]
+    assert seen["open_screens"] == 0

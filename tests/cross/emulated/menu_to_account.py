@@ -1,7 +1,8 @@
 """Runs in the receiver's interpreter (under emulation): boots the simulated
 receiver with the portal text given as the argument, imports the extension,
 opens the main menu, moves to "Account Info", opens it and waits for the
-account chain to end. Prints what it saw as one JSON line."""
+account chain to end, then closes both screens. Prints what it saw as one
+JSON line."""
 import json
 import os
 import sys
@@ -24,12 +25,18 @@ while menu.list[menu.current][2] is not Launcher.AccountInfo and len(moves) < le
 rx.fire("ok")
 screen = rx.session.current
 rx.run_until(lambda: settled(screen), timeout=60)
+shown = labels(screen)
+tmp_dir_while_open = os.path.isdir("/tmp/.Vexilo")
+rx.fire("cancel")
+rx.fire("cancel")
 
 print(json.dumps({
     "module": Launcher.__file__,
     "titles": titles,
     "moves": moves,
     "opened": type(screen).__name__,
-    "labels": labels(screen),
+    "labels": shown,
+    "tmp_dir": [tmp_dir_while_open, os.path.exists("/tmp/.Vexilo")],
+    "open_screens": len(rx.session.dialogs),
     "log": rx.log_lines(),
 }))
