@@ -69,7 +69,7 @@ done
 while IFS= read -r -d '' link; do
   target=$(readlink "$link")
   if [ "${target:0:1}" = / ]; then
-    ln -sfn "$(realpath -m --relative-to="$(dirname "$link")" "$work$target")" "$link"
+    ln -sfn "$(realpath -m -s --relative-to="$(dirname "$link")" "$work$target")" "$link"
   fi
 done < <(find "$work" -type l -print0)
 
