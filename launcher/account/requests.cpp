@@ -3,18 +3,29 @@
 #include "../module/py/call.h"
 #include "../module/py/steps.h"
 
+#include <cstdarg>
 #include <cstddef>
 
 namespace launcher::account {
 namespace {
 
-// "".join of one-character texts, one per argument.
+// "".join of one-character texts, one per character code up to a 0. The
+// codes travel as call arguments, so no request text is stored whole.
+py::object join_pieces(int code, ...) {
+    LET(parts, py::list());
+    va_list codes;
+    va_start(codes, code);
+    for (; code != 0 && parts; code = va_arg(codes, int))
+        if (!py::append(parts, py::object::steal(PyUnicode_FromOrdinal(code)))) parts = {};
+    va_end(codes);
+    TRY(parts);
+    return py::str("").attr("join")(parts);
+}
+
 template <std::size_t Length, class... Chars>
 py::object joined(Chars... pieces) {
     static_assert(sizeof...(Chars) == Length, "a request text has its own fixed length");
-    LET(parts, py::list());
-    TRY((py::append(parts, py::object::steal(PyUnicode_FromOrdinal(pieces))) && ...));
-    return py::str("").attr("join")(parts);
+    return join_pieces(int(pieces)..., 0);
 }
 
 }  // namespace
