@@ -28,21 +28,6 @@ def probe_screen(skin, **components):
 
 
 @pytest.fixture(autouse=True)
-def no_logged_failures():
-    """Fails a test when Twisted logged a failure, such as an error left
-    unhandled at the end of a Deferred."""
-    import gc
-
-    from twisted.logger import globalLogPublisher
-
-    failures = []
-
-    def observe(event):
-        if "log_failure" in event:
-            failures.append(event["log_failure"])
-
-    globalLogPublisher.addObserver(observe)
-    yield
-    gc.collect()
-    globalLogPublisher.removeObserver(observe)
-    assert not failures, [f.getTraceback() for f in failures]
+def no_logged_failures(twisted_failures):
+    """Every host test fails when Twisted logged a failure."""
+    return twisted_failures

@@ -1,18 +1,7 @@
 """Fixtures for the account screen: the portal emulator on loopback, a
 receiver whose plug-in configuration names it, and a watch on errors that
 Twisted would only log."""
-import gc
-
 import pytest
-
-@pytest.fixture
-def portal():
-    """The emulator, listening on an ephemeral port of 127.0.0.1."""
-    from portal import Portal
-
-    p = Portal()
-    p.listen(0)
-    return p
 
 
 @pytest.fixture
@@ -32,19 +21,6 @@ def boot(tmp_path):
 
 
 @pytest.fixture(autouse=True)
-def twisted_errors():
-    """Fails the test when Twisted logged a failure, such as an error left
-    unhandled at the end of a Deferred."""
-    from twisted.logger import globalLogPublisher
-
-    failures = []
-
-    def observe(event):
-        if "log_failure" in event:
-            failures.append(event["log_failure"])
-
-    globalLogPublisher.addObserver(observe)
-    yield failures
-    gc.collect()
-    globalLogPublisher.removeObserver(observe)
-    assert not failures, [f.getTraceback() for f in failures]
+def twisted_errors(twisted_failures):
+    """Every account test fails when Twisted logged a failure."""
+    return twisted_failures

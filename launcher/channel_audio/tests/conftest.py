@@ -20,16 +20,6 @@ def player_processes(tmp_path):
 
 
 @pytest.fixture
-def portal():
-    """The emulator, listening on an ephemeral port of 127.0.0.1."""
-    from portal import Portal
-
-    p = Portal()
-    p.listen(0)
-    return p
-
-
-@pytest.fixture
 def rx(request, portal, tmp_path):
     """The receiver (variant from the `host` marker) with the emulator as
     its selected portal."""

@@ -83,10 +83,3 @@ inline object caught() {
 }
 
 }  // namespace py
-
-namespace py {
-
-// For a method whose body is still to come.
-inline object not_implemented(const char* what) { return raise(PyExc_NotImplementedError, what); }
-
-}  // namespace py
