@@ -29,17 +29,33 @@ def command(*args):
 # folder in /tmp/.Vexilo, one of each per machine, as on a receiver. So
 # that runs do not meet other tests running at the same time, each run
 # gets a /tmp of its own (a private mount namespace) in which only the
-# test's folder is seen.
+# folders it needs are seen: the test's own, and the source and build
+# trees when they lie under /tmp. The folders to keep come first, then
+# "--", then the command.
 _PRIVATE_TMP = r"""
 set -e
-mount --bind "$1" /mnt
+mount -t tmpfs tmpfs /mnt
+n=0
+for keep; do
+  [ "$keep" = "--" ] && break
+  n=$((n + 1)); mkdir /mnt/$n; mount --bind "$keep" /mnt/$n
+done
 mount -t tmpfs tmpfs /tmp
-mkdir -p "$1"
-mount --bind /mnt "$1"
-umount /mnt
+n=0
+while [ "$1" != "--" ]; do
+  n=$((n + 1)); mkdir -p "$1"; mount --bind /mnt/$n "$1"; shift
+done
 shift
+umount -l /mnt
 exec "$@"
 """
+
+
+def folders_to_keep(test_folder):
+    """The folders under /tmp a run needs, without one inside another."""
+    wanted = [Path(test_folder), REPO] + [Path(os.environ[v]) for v in ("VEXILO_LIB", "VEXILO_BIN") if v in os.environ]
+    under_tmp = sorted({p.resolve() for p in wanted if p.resolve().is_relative_to("/tmp")})
+    return [p for p in under_tmp if not any(p != q and p.is_relative_to(q) for q in under_tmp)]
 
 
 def private_tmp_available():
@@ -56,7 +72,7 @@ def in_private_tmp(argv, keep):
     if not private_tmp_available():
         return list(argv)
     return ["unshare", "--mount", "--propagation", "private",
-            "sh", "-c", _PRIVATE_TMP, "sh", str(keep), *argv]
+            "sh", "-c", _PRIVATE_TMP, "sh", *map(str, folders_to_keep(keep)), "--", *argv]
 
 
 def tmp_file(pid, path):
