@@ -51,11 +51,11 @@ def stop_descendants(grace=2.0):
     for pid in pids:
         _signal(pid, signal.SIGTERM)
     deadline = time.monotonic() + grace
-    while time.monotonic() < deadline and any(_alive(p) for p in pids):
+    while time.monotonic() < deadline and any(alive(p) for p in pids):
         _reap()
         time.sleep(0.05)
     for pid in pids:
-        if _alive(pid):
+        if alive(pid):
             _signal(pid, signal.SIGKILL)
     _reap()
     return names
@@ -68,7 +68,8 @@ def _signal(pid, sig):
         pass
 
 
-def _alive(pid):
+def alive(pid):
+    """True while the process runs (a zombie does not)."""
     try:
         with open("/proc/%d/stat" % pid, "rb") as f:
             stat = f.read()

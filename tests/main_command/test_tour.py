@@ -4,7 +4,6 @@ in its pid file) whose sound reaches the recording, and nothing the run
 started outlives it."""
 import array
 import json
-import os
 import re
 import time
 import wave
@@ -12,27 +11,10 @@ import wave
 import pytest
 
 from main_run import REPO, tmp_file
+from receiver.processes import alive, descendants
 
 PID_FILE = "/tmp/.sonaro.pid"
 TOUR_PICTURES = 15   # the start and one per step
-
-
-def descendants(pid):
-    """Living processes below `pid`."""
-    parents = {}
-    for name in os.listdir("/proc"):
-        if name.isdigit():
-            try:
-                with open("/proc/%s/stat" % name, "rb") as f:
-                    stat = f.read()
-            except OSError:
-                continue
-            parents[int(name)] = int(stat[stat.rfind(b")") + 2:].split()[1])
-    found, frontier = set(), {pid}
-    while frontier:
-        frontier = {p for p, parent in parents.items() if parent in frontier}
-        found |= frontier
-    return found
 
 
 def command_line(pid):
@@ -41,15 +23,6 @@ def command_line(pid):
             return f.read().replace(b"\0", b" ").decode("utf-8", "replace")
     except OSError:
         return ""
-
-
-def alive(pid):
-    try:
-        with open("/proc/%d/stat" % pid, "rb") as f:
-            stat = f.read()
-    except OSError:
-        return False
-    return stat[stat.rfind(b")") + 2:][:1] != b"Z"
 
 
 def first_channel_tone():
@@ -95,7 +68,7 @@ def test_tour_without_a_terminal(main_run):
         except (OSError, ValueError, IndexError):
             pid = None
         if pid is not None and pid in descendants(process.pid):
-            below = descendants(pid) | {pid}
+            below = set(descendants(pid)) | {pid}
             known = players.setdefault(pid, (set(), []))
             known[0].update(below)
             known[1].extend(command_line(p) for p in below)

@@ -5,6 +5,8 @@ import os
 import signal
 import time
 
+from receiver.processes import alive, descendants
+
 PID_FILE = "/tmp/.sonaro.pid"
 PR_SET_CHILD_SUBREAPER = 36
 CLONE_NEWNS = 0x00020000
@@ -86,32 +88,6 @@ def parent(pid):
     except OSError:
         return None
     return int(stat[stat.rfind(")") + 2:].split()[1])
-
-
-def alive(pid):
-    """True while the process runs (a zombie does not)."""
-    try:
-        with open("/proc/%d/stat" % pid) as f:
-            stat = f.read()
-    except OSError:
-        return False
-    return stat[stat.rfind(")") + 2] != "Z"
-
-
-def descendants(root):
-    parents = {}
-    for name in os.listdir("/proc"):
-        if name.isdigit():
-            ppid = parent(int(name))
-            if ppid is not None:
-                parents[int(name)] = ppid
-    found, frontier = [], [root]
-    while frontier:
-        pid = frontier.pop()
-        children = [child for child, ppid in parents.items() if ppid == pid]
-        found += children
-        frontier += children
-    return found
 
 
 def players(root=None):
