@@ -90,25 +90,9 @@ object send_account_request(const frame& f, handle self, handle text) {
 
 }  // namespace
 
-object parse_token(const frame& f) {
-    auto [self, data] = f.params<2>();
-    TEST(gone, closed(self));
-    if (gone) return py::none();
-    LET(text, reply_text(f, data));
-    TEST(failed, py::except(send_profile_request(f, self, text)));
-    if (failed) return login_failed(self);
-    return py::none();
-}
+object parse_token(const frame& f) { return handle_reply(f, send_profile_request); }
 
-object empty_call(const frame& f) {
-    auto [self, data] = f.params<2>();
-    TEST(gone, closed(self));
-    if (gone) return py::none();
-    LET(text, reply_text(f, data));
-    TEST(failed, py::except(send_account_request(f, self, text)));
-    if (failed) return login_failed(self);
-    return py::none();
-}
+object empty_call(const frame& f) { return handle_reply(f, send_account_request); }
 
 // Transport failures, and errors that escaped a reply handler.
 object error_call(const frame& f) {

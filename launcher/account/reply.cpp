@@ -1,5 +1,7 @@
 #include "reply.h"
 
+#include "message.h"
+
 #include "../module/py/call.h"
 #include "../module/py/steps.h"
 
@@ -9,6 +11,16 @@ py::object reply_text(const py::frame& f, py::handle data) {
     TEST(py3, py::truth(f.global("PY3")));
     if (!py3) return py::object::borrow(data.ptr());
     return data.attr("decode")(py::str("utf-8"));
+}
+
+py::object handle_reply(const py::frame& f, guarded_step step) {
+    auto [self, data] = f.params<2>();
+    TEST(gone, closed(self));
+    if (gone) return py::none();
+    LET(text, reply_text(f, data));
+    TEST(failed, py::except(step(f, self, text)));
+    if (failed) return login_failed(self);
+    return py::none();
 }
 
 }  // namespace launcher::account

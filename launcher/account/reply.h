@@ -10,4 +10,13 @@ namespace launcher::account {
 // guard, and reaches the error handler of the request.
 py::object reply_text(const py::frame& f, py::handle data);
 
+// The part of a reply handler that works on the reply text; any Exception
+// it raises ends the chain with "Login Failed.".
+using guarded_step = py::object (*)(const py::frame& f, py::handle self, py::handle text);
+
+// A reply handler (f holds the screen and the reply body): nothing once the
+// screen is closed; else the body decoded outside the guard, then `step`
+// inside it.
+py::object handle_reply(const py::frame& f, guarded_step step);
+
 }  // namespace launcher::account

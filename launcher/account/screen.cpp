@@ -1,6 +1,5 @@
 // The account screen itself: construction from the selected portal, the
 // result lines from the account reply, and closing.
-#include "message.h"
 #include "methods.h"
 #include "reply.h"
 
@@ -74,15 +73,7 @@ object show_account(const frame& f, handle self, handle text) {
 
 }  // namespace
 
-object check_if_valid(const frame& f) {
-    auto [self, data] = f.params<2>();
-    TEST(gone, closed(self));
-    if (gone) return py::none();
-    LET(text, reply_text(f, data));
-    TEST(failed, py::except(show_account(f, self, text)));
-    if (failed) return login_failed(self);
-    return py::none();
-}
+object check_if_valid(const frame& f) { return handle_reply(f, show_account); }
 
 object exit(const frame& f) {
     auto [self] = f.params<1>();
