@@ -1,6 +1,7 @@
 // The extension's entry point: multi-phase initialisation whose execution
 // step runs the module body.
 #include "body.h"
+#include "python_version.h"
 
 namespace {
 
@@ -32,5 +33,6 @@ PyModuleDef definition = {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) PyObject* PyInit_Launcher() {
+    if (!launcher::python_version_matches()) return nullptr;
     return PyModuleDef_Init(&definition);
 }

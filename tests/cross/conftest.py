@@ -1,7 +1,7 @@
 """Fixtures of the receiver builds' tests.
 
 The build under test is one architecture's folder of tools/cross/build.sh:
-VEXILO_CROSS_DIR (its root, holding ARCH/sysroot, ARCH/build and packages/)
+VEXILO_CROSS_DIR (its root, holding ARCH/sysroot, ARCH/build and feeds/)
 and VEXILO_CROSS_ARCH (mipsel, armhf or arm64), both set by the cross stage's
 registration in CTest.
 """
@@ -20,7 +20,8 @@ def target():
     if not (root and name):
         pytest.skip("no receiver build named (VEXILO_CROSS_DIR, VEXILO_CROSS_ARCH)")
     root = Path(root)
-    return Target(name, ARCHES[name], root / name / "sysroot", root / name / "build", root / "packages")
+    arch = ARCHES[name]
+    return Target(name, arch, root / name / "sysroot", root / name / "build", root / "feeds" / arch.package_arch)
 
 
 @pytest.fixture(scope="session")

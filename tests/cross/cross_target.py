@@ -37,11 +37,11 @@ class Target:
     arch: Arch
     sysroot: Path
     build: Path
-    packages: Path
+    feed: Path              # the architecture's feed folder
 
     @property
     def package(self):
-        found = sorted(self.packages.glob(f"*_{self.arch.package_arch}.ipk"))
+        found = sorted(self.feed.glob(f"*_{self.arch.package_arch}.ipk"))
         assert len(found) == 1, found
         return found[0]
 

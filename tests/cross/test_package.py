@@ -1,14 +1,18 @@
 """The receivers' package: an ar archive in the .ipk layout, its control file
-and its two files, each built for the package's architecture."""
+and its two files, each built for the package's architecture, with nothing
+of the build machine in them; and the feed that holds it."""
+import gzip
+import hashlib
+import re
 import stat
 import struct
 import subprocess
 
 import pytest
+from cross_target import REPO
 
 PLUGIN = "usr/lib/enigma2/python/Plugins/Extensions/Vexilo"
 FILES = {"usr/bin/aurivox": 0o755, f"{PLUGIN}/Launcher.so": 0o644}
-DEPENDS = {"python3-twisted-web", "gstreamer1.0-plugins-base", "gstreamer1.0-plugins-good"}
 
 
 def test_members_in_order(target, unpacked):
@@ -19,10 +23,9 @@ def test_members_in_order(target, unpacked):
     assert [p.name for p in (unpacked / "control").iterdir()] == ["control"]
 
 
-def control_fields(package):
-    """The control file as Debian's own tool reads it."""
-    text = subprocess.run(["dpkg-deb", "--field", str(package)], capture_output=True, text=True,
-                          check=True, timeout=60).stdout
+def paragraph_fields(text):
+    """{field: value} of one control paragraph; continuation lines join the
+    value with newlines."""
     fields = {}
     for line in text.splitlines():
         if line.startswith(" "):
@@ -33,15 +36,30 @@ def control_fields(package):
     return fields
 
 
+def control_fields(package):
+    """The control file as Debian's own tool reads it."""
+    return paragraph_fields(subprocess.run(["dpkg-deb", "--field", str(package)], capture_output=True,
+                                           text=True, check=True, timeout=60).stdout)
+
+
+def project_version():
+    """VERSION-rREVISION from the top CMakeLists.txt."""
+    text = (REPO / "CMakeLists.txt").read_text()
+    version = re.search(r"^project\(vexilo VERSION ([\d.]+)", text, re.M).group(1)
+    revision = re.search(r"^set\(VEXILO_PACKAGE_REVISION (\d+)\)", text, re.M).group(1)
+    return f"{version}-r{revision}"
+
+
 def test_control_fields(target):
     fields = control_fields(target.package)
-    assert fields["Package"] == "enigma2-plugin-extensions-vexilo-native"
+    assert fields["Package"] == "enigma2-plugin-extensions-vexilo"
     assert fields["Architecture"] == target.arch.package_arch
-    assert fields["Version"][0].isdigit()
-    assert {d.strip() for d in fields["Depends"].split(",")} == DEPENDS
-    assert fields["Maintainer"]
+    assert fields["Version"] == project_version()
+    assert re.fullmatch(r".+ <[^@\s]+@[^@\s]+>", fields["Maintainer"])
+    for name in ("License", "Section", "Priority", "Source"):
+        assert fields[name], name
     summary, *long_description = fields["Description"].splitlines()
-    assert summary and long_description
+    assert "native half" in summary and long_description
     name = f"{fields['Package']}_{fields['Version']}_{fields['Architecture']}.ipk"
     assert target.package.name == name
 
@@ -90,3 +108,34 @@ def test_files_are_stripped_and_built_for_the_architecture(target, unpacked, pat
     assert (elf_class, encoding, machine) == (target.arch.elf_class, 1, target.arch.elf_machine)
     assert ".dynsym" in sections
     assert ".symtab" not in sections and not any(s.startswith(".debug") for s in sections)
+
+
+def test_nothing_of_the_build_machine_is_shipped(target, unpacked):
+    # No library search path (the build-tree binaries have one into the
+    # sysroot), and no text naming the build or source folders.
+    build_paths = [str(p).encode() for p in (target.build.parent.parent, REPO)]
+    shipped = [p for p in (unpacked / "data").rglob("*") if p.is_file()] + [unpacked / "control" / "control"]
+    for path in shipped:
+        if path.parent.name != "control":
+            dynamic = subprocess.run(["readelf", "-d", "-W", str(path)], capture_output=True, text=True,
+                                     check=True, timeout=60).stdout
+            assert "(NEEDED)" in dynamic and not re.search(r"\((RPATH|RUNPATH)\)", dynamic), path
+        blob = path.read_bytes()
+        assert not [p for p in build_paths if p in blob], path
+
+
+def test_feed_index_describes_its_packages(target):
+    # What opkg reads from a src/gz feed: Packages.gz, one paragraph per
+    # package with its control fields, Filename relative to the feed, Size
+    # and the checksums it verifies after downloading.
+    index = gzip.decompress((target.feed / "Packages.gz").read_bytes()).decode()
+    assert index == (target.feed / "Packages").read_text()
+    paragraphs = [paragraph_fields(p) for p in index.strip("\n").split("\n\n")]
+    assert sorted(p["Filename"] for p in paragraphs) == sorted(p.name for p in target.feed.glob("*.ipk"))
+    for entry in paragraphs:
+        package = target.feed / entry.pop("Filename")
+        blob = package.read_bytes()
+        assert int(entry.pop("Size")) == len(blob)
+        assert entry.pop("MD5Sum") == hashlib.md5(blob).hexdigest()
+        assert entry.pop("SHA256sum") == hashlib.sha256(blob).hexdigest()
+        assert entry == control_fields(package)

@@ -6,8 +6,11 @@
 # ARCH is mipsel, armhf or arm64 (all three when none is named). For each,
 # under DIR/ARCH (DIR: build/cross, or $VEXILO_BUILD_DIR/cross): the sysroot
 # (sysroot.sh), a CMake build through cmake/toolchains/TRIPLET.cmake
-# (build/lib/Launcher.so, build/bin/aurivox) and the .ipk in DIR/packages.
-# Everything is reused by the next run; only what changed is rebuilt.
+# (build/lib/Launcher.so, build/bin/aurivox), its install tree (install/,
+# `cmake --install` with prefix /usr) and the package made from that tree in
+# the architecture's feed, DIR/feeds/PACKAGE_ARCH (the .ipk, Packages and
+# Packages.gz). Everything is reused by the next run; only what changed is
+# rebuilt.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/../.." && pwd)
 root=${VEXILO_BUILD_DIR:-$src/build}/cross
@@ -39,12 +42,13 @@ for arch in "${arches[@]}"; do
   build=$root/$arch/build
   "$src/tools/cross/sysroot.sh" "$arch" "$sysroot"
   if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release \
+    cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVEXILO_WERROR=ON \
       -DCMAKE_TOOLCHAIN_FILE="$src/cmake/toolchains/$triplet.cmake" \
       -DVEXILO_SYSROOT="$sysroot" >/dev/null
   fi
   cmake --build "$build" -j "$(nproc)" --target Launcher aurivox dvb_audio_probe
-  /usr/bin/python3 "$src/tools/package/build_ipk.py" --architecture "$package_arch" \
-    --launcher "$build/lib/Launcher.so" --player "$build/bin/aurivox" \
-    --strip "$triplet-strip" --output "$root/packages"
+  rm -rf "$root/$arch/install"
+  DESTDIR="$root/$arch/install" cmake --install "$build" --prefix /usr >/dev/null
+  /usr/bin/python3 "$src/tools/package/build_ipk.py" --build "$build" --root "$root/$arch/install" \
+    --architecture "$package_arch" --strip "$triplet-strip" --feed "$root/feeds/$package_arch"
 done

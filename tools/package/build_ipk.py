@@ -1,38 +1,157 @@
-"""Builds the receivers' package (.ipk) of the two deliverables.
+"""Builds the receivers' package (.ipk) from an install tree and adds it to
+that architecture's feed.
 
-    python3 tools/package/build_ipk.py --architecture ARCH --launcher Launcher.so
-        --player aurivox --strip STRIP --output DIR
+    python3 tools/package/build_ipk.py --build BUILD --root STAGE
+        --architecture ARCH --strip STRIP --feed DIR
 
-An .ipk is an ar archive of three members, in this order: debian-binary
-("2.0"), control.tar.gz (./control, from control.in with the receivers'
-architecture name filled in) and data.tar.gz (the files as installed). Both
-deliverables are stripped with the target's strip on the way in. Prints the
-package's path.
+STAGE is what `DESTDIR=STAGE cmake --install BUILD --prefix /usr` installed.
+Its files are copied into the package stripped with the target's STRIP. The
+control file is BUILD/package/control.in (the template of this folder, with
+version and interpreter bound filled in by CMake) with the architecture and
+the dependencies that the files show:
 
-Archives are reproducible: owner root, fixed modes, and every timestamp
-SOURCE_DATE_EPOCH, or when that is unset the newer deliverable's.
+- the libraries each ELF file needs (NEEDED), as the receivers' packages
+  name them, the C library with the newest glibc symbol version asked for;
+- one package per GStreamer plug-in: those of the elements a program that
+  links GStreamer creates (element factory names found in the program) and
+  those of stream-plugins.txt, which every stream from a portal needs.
+
+dpkg-deb writes the archive (owner root, gzip); SOURCE_DATE_EPOCH, or when
+that is unset the newest installed file's time, makes it reproducible. The
+feed folder DIR keeps the newest package of each name with a Packages index
+and Packages.gz, as opkg reads a src/gz feed. Prints the package's path.
 """
 import argparse
 import gzip
-import io
+import hashlib
 import os
+import re
+import shutil
+import string
 import subprocess
 import sys
-import tarfile
 import tempfile
 from pathlib import Path
 
-CONTROL_TEMPLATE = Path(__file__).with_name("control.in")
-PLUGIN_DIR = "usr/lib/enigma2/python/Plugins/Extensions/Vexilo"
-# (path in the package, mode, which deliverable, strip options)
-LAYOUT = (
-    ("usr/bin/aurivox", 0o755, "player", ["--strip-all"]),
-    (f"{PLUGIN_DIR}/Launcher.so", 0o644, "launcher", ["--strip-unneeded"]),
-)
+HERE = Path(__file__).resolve().parent
+STREAM_PLUGINS = HERE / "stream-plugins.txt"
+
+# Shared libraries -> the OpenEmbedded packages that hold them (glib-2.0 and
+# gstreamer1.0 keep their libraries in one package each).
+LIBRARY_PACKAGES = {
+    "libc.so.6": "libc6",
+    "libm.so.6": "libc6",
+    "libstdc++.so.6": "libstdc++6",
+    "libgcc_s.so.1": "libgcc1",
+    "libglib-2.0.so.0": "libglib-2.0-0",
+    "libgobject-2.0.so.0": "libglib-2.0-0",
+    "libgstreamer-1.0.so.0": "gstreamer1.0",
+}
+LOADER = re.compile(r"ld(-linux)?[-\w.]*\.so\.\d+")  # the dynamic loader is glibc's too
+GSTREAMER = "libgstreamer-1.0.so.0"
 
 
-def control_text(architecture):
-    return CONTROL_TEMPLATE.read_text().replace("@ARCHITECTURE@", architecture)
+def tool(*argv):
+    return subprocess.run(argv, capture_output=True, text=True, check=True, timeout=120).stdout
+
+
+def is_elf(path):
+    with open(path, "rb") as f:
+        return f.read(4) == b"\x7fELF"
+
+
+def needed(path):
+    return re.findall(r"\(NEEDED\)\s+Shared library: \[(.+?)\]", tool("readelf", "-d", "-W", str(path)))
+
+
+def glibc_versions(path):
+    """The glibc symbol versions the file asks for, as (major, minor) tuples."""
+    found = re.findall(r"Name: GLIBC_(\d+(?:\.\d+)*)\b", tool("readelf", "-V", "-W", str(path)))
+    return {tuple(map(int, v.split("."))) for v in found}
+
+
+def library_packages(files):
+    """{package: minimum version or None} for the libraries the files need."""
+    packages, newest_glibc = {}, None
+    for path in files:
+        for soname in needed(path):
+            package = "libc6" if LOADER.fullmatch(soname) else LIBRARY_PACKAGES.get(soname)
+            if package is None:
+                raise SystemExit(f"{path} needs {soname}: name its package in LIBRARY_PACKAGES")
+            packages[package] = None
+        versions = glibc_versions(path)
+        if versions:
+            newest_glibc = max(newest_glibc or (0,), max(versions))
+    if "libc6" in packages and newest_glibc:
+        packages["libc6"] = ".".join(map(str, newest_glibc))
+    return packages
+
+
+def gst_inspect(name):
+    """(is an element, plug-in library file, source module) of an element
+    factory or plug-in name, from the build machine's GStreamer registry."""
+    out = subprocess.run(["gst-inspect-1.0", name], capture_output=True, text=True, timeout=120).stdout
+    filename = re.search(r"^\s+Filename\s+(\S+)", out, re.M)
+    module = re.search(r"^\s+Source module\s+(\S+)", out, re.M)
+    if not (filename and module):
+        return None
+    return out.startswith("Factory Details:"), Path(filename.group(1)).name, module.group(1)
+
+
+def element_factories():
+    """Every element factory name the build machine's GStreamer knows."""
+    names = set()
+    for line in tool("gst-inspect-1.0").splitlines():
+        parts = [p.strip() for p in line.split(":")]
+        if len(parts) >= 3 and parts[1] and "/" not in parts[1]:
+            names.add(parts[1])
+    return names
+
+
+def created_elements(program, factories):
+    """Element factory names that appear as texts in the program."""
+    texts = set(re.findall(rb"[\x21-\x7e]{3,}", program.read_bytes()))
+    return sorted(name for name in factories if name.encode() in texts)
+
+
+def plugin_package(library, module):
+    """The OpenEmbedded package of a plug-in: the core plug-ins live in
+    gstreamer1.0, the others in gstreamer1.0-plugins-SET-NAME, NAME being the
+    library's (libgstNAME.so)."""
+    if module == "gstreamer":
+        return "gstreamer1.0"
+    plugin_set = re.fullmatch(r"gst-plugins-(base|good|bad|ugly)", module)
+    name = re.fullmatch(r"libgst(.+)\.so", library)
+    if not (plugin_set and name):
+        raise SystemExit(f"no package name for the plug-in {library} of {module}")
+    return f"gstreamer1.0-plugins-{plugin_set.group(1)}-{name.group(1).lower().replace('_', '-')}"
+
+
+def stream_plugins():
+    return [name for line in STREAM_PLUGINS.read_text().splitlines()
+            for name in line.split("#", 1)[0].split()]
+
+
+def plugin_packages(files):
+    programs = [p for p in files if GSTREAMER in needed(p)]
+    if not programs:
+        return set()
+    factories = element_factories()
+    names = [e for p in programs for e in created_elements(p, factories)] + stream_plugins()
+    packages = set()
+    for name in names:
+        found = gst_inspect(name)
+        if found is None:
+            raise SystemExit(f"GStreamer here does not know {name} (tools/setup.sh installs the plug-ins)")
+        packages.add(plugin_package(*found[1:]))
+    return packages
+
+
+def depends(files):
+    """The Depends entries the files need, libraries first, each sorted."""
+    libraries = library_packages(files)
+    listed = [f"{p} (>= {v})" if v else p for p, v in sorted(libraries.items())]
+    return ", ".join(listed + sorted(plugin_packages(files) - libraries.keys()))
 
 
 def field(control, name):
@@ -42,79 +161,74 @@ def field(control, name):
     raise KeyError(name)
 
 
-def _info(name, mode, mtime, size=0, kind=tarfile.REGTYPE):
-    info = tarfile.TarInfo(name)
-    info.type, info.mode, info.mtime, info.size = kind, mode, mtime, size
-    info.uid = info.gid = 0
-    info.uname = info.gname = "root"
-    return info
+def strip_options(path):
+    return ["--strip-unneeded"] if path.suffix == ".so" else ["--strip-all"]
 
 
-def tar_gz(files, mtime):
-    """A gzip-compressed tar of files ({path: (mode, bytes)}), with "./" and
-    every parent folder ahead of its entries."""
-    folders = sorted({str(p) for path in files for p in Path(path).parents if str(p) != "."})
-    raw = io.BytesIO()
-    with tarfile.open(fileobj=raw, mode="w", format=tarfile.GNU_FORMAT) as tar:
-        tar.addfile(_info("./", 0o755, mtime, kind=tarfile.DIRTYPE))
-        for folder in folders:
-            tar.addfile(_info(f"./{folder}/", 0o755, mtime, kind=tarfile.DIRTYPE))
-        for path in sorted(files):
-            mode, data = files[path]
-            tar.addfile(_info(f"./{path}", mode, mtime, len(data)), io.BytesIO(data))
-    return gzip.compress(raw.getvalue(), mtime=mtime)
-
-
-def ar(members, mtime):
-    """A common ar archive (the format of .deb and .ipk): global header, then
-    per member a 60-byte header and its data padded to an even length."""
-    out = bytearray(b"!<arch>\n")
-    for name, data in members:
-        header = f"{name:<16}{mtime:<12}{0:<6}{0:<6}{0o100644:<8o}{len(data):<10}`\n"
-        assert len(header) == 60 and len(name) <= 16
-        out += header.encode("ascii") + data
-        if len(data) % 2:
-            out += b"\n"
-    return bytes(out)
-
-
-def stripped(strip, path, options):
+def build(build_dir, stage, architecture, strip, feed):
+    stage = Path(stage)
+    installed = sorted(p for p in stage.rglob("*") if p.is_file() and not p.is_symlink())
+    if not installed:
+        raise SystemExit(f"nothing installed in {stage}")
+    epoch = os.environ.get("SOURCE_DATE_EPOCH") or str(max(int(p.stat().st_mtime) for p in installed))
+    feed = Path(feed)
+    feed.mkdir(parents=True, exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
-        out = Path(tmp) / "stripped"
-        subprocess.run([strip, *options, "-o", str(out), str(path)], check=True)
-        return out.read_bytes()
+        tree = Path(tmp) / "tree"
+        files = []
+        for path in installed:
+            target = tree / path.relative_to(stage)
+            target.parent.mkdir(parents=True, exist_ok=True)
+            if is_elf(path):
+                subprocess.run([strip, *strip_options(path), "-o", str(target), str(path)], check=True, timeout=120)
+                files.append(target)
+            else:
+                shutil.copyfile(path, target)
+            target.chmod(path.stat().st_mode & 0o755)
+        for folder in [tree, *(p for p in tree.rglob("*") if p.is_dir())]:
+            folder.chmod(0o755)
 
+        template = string.Template((Path(build_dir) / "package" / "control.in").read_text())
+        control = template.substitute(ARCHITECTURE=architecture, DEPENDS=depends(files))
+        (tree / "DEBIAN").mkdir(mode=0o755)
+        (tree / "DEBIAN" / "control").write_text(control)
 
-def build(architecture, deliverables, strip, output_dir):
-    newest = max(int(Path(p).stat().st_mtime) for p in deliverables.values())
-    mtime = int(os.environ.get("SOURCE_DATE_EPOCH", newest))
-    control = control_text(architecture)
-    data = {path: (mode, stripped(strip, deliverables[which], options))
-            for path, mode, which, options in LAYOUT}
-    package = ar([
-        ("debian-binary", b"2.0\n"),
-        ("control.tar.gz", tar_gz({"control": (0o644, control.encode())}, mtime)),
-        ("data.tar.gz", tar_gz(data, mtime)),
-    ], mtime)
-    name = f"{field(control, 'Package')}_{field(control, 'Version')}_{architecture}.ipk"
-    target = Path(output_dir) / name
-    target.parent.mkdir(parents=True, exist_ok=True)
-    partial = target.with_suffix(".ipk.part")
-    partial.write_bytes(package)
-    partial.replace(target)
+        name = f"{field(control, 'Package')}_{field(control, 'Version')}_{architecture}.ipk"
+        partial = Path(tmp) / name
+        subprocess.run(["dpkg-deb", "--build", "--root-owner-group", "-Zgzip", str(tree), str(partial)],
+                       check=True, capture_output=True, timeout=120, env=dict(os.environ, SOURCE_DATE_EPOCH=epoch))
+        for old in feed.glob(f"{field(control, 'Package')}_*_{architecture}.ipk"):
+            old.unlink()
+        target = feed / name
+        shutil.move(partial, target)
+    write_index(feed, int(epoch))
     return target
+
+
+def index_entry(package):
+    """A package's paragraph of the index: its control fields, then where
+    opkg finds the file and how it checks it."""
+    blob = package.read_bytes()
+    control = tool("dpkg-deb", "--field", str(package)).rstrip("\n")
+    return (f"{control}\nFilename: {package.name}\nSize: {len(blob)}\n"
+            f"MD5Sum: {hashlib.md5(blob).hexdigest()}\nSHA256sum: {hashlib.sha256(blob).hexdigest()}\n")
+
+
+def write_index(feed, mtime):
+    text = "\n".join(index_entry(p) for p in sorted(feed.glob("*.ipk")))
+    (feed / "Packages").write_text(text)
+    (feed / "Packages.gz").write_bytes(gzip.compress(text.encode(), mtime=mtime))
 
 
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", required=True, type=Path, help="the CMake build folder")
+    parser.add_argument("--root", required=True, type=Path, help="the install tree (DESTDIR)")
     parser.add_argument("--architecture", required=True, help="the receivers' package architecture name")
-    parser.add_argument("--launcher", required=True, type=Path, help="the built Launcher.so")
-    parser.add_argument("--player", required=True, type=Path, help="the built aurivox")
     parser.add_argument("--strip", required=True, help="the target's strip program")
-    parser.add_argument("--output", required=True, type=Path, help="folder of the package")
+    parser.add_argument("--feed", required=True, type=Path, help="the architecture's feed folder")
     args = parser.parse_args(argv)
-    print(build(args.architecture, {"launcher": args.launcher, "player": args.player},
-                args.strip, args.output))
+    print(build(args.build, args.root, args.architecture, args.strip, args.feed))
     return 0
 
 
