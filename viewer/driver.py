@@ -24,6 +24,7 @@ class Driver:
         self.pending = pending
         self.messages = []
         self.errors = 0
+        self.interrupt = None   # an exception the next pump raises
         self._log_seen = 0
         self._players_seen = set()
         globalLogBeginner.beginLoggingTo([self._twisted_event], redirectStandardIO=False)
@@ -74,6 +75,8 @@ class Driver:
             self.messages.append("Error in the plug-in (key %s): %s: %s" % (name, type(e).__name__, e))
 
     def pump(self, seconds=0.02):
+        if self.interrupt is not None:
+            raise self.interrupt
         reactor.iterate(seconds)
         process.reapAllProcesses()
 

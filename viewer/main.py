@@ -10,6 +10,7 @@ Exit status: 0 after a normal end, 2 for a wrong option, 1 when the
 plug-in raised or a step failed, 128 + the signal's number after
 SIGINT (Ctrl-C: 130), SIGTERM or SIGHUP. Whatever the end, every process
 the run started is stopped and every temporary file it made removed."""
+import importlib.machinery
 import os
 import signal
 import sys
@@ -85,6 +86,10 @@ class Run:
         reactor = sys.modules.get("twisted.internet.reactor")
         if reactor is not None and reactor.running:
             reactor.callFromThread(reactor.stop)
+        elif self.driver is not None:
+            # raised by the driver's next turn of the reactor, not here: a
+            # Deferred's callback would take it for its own failure
+            self.driver.interrupt = Ended(signum)
         else:
             raise Ended(signum)
 
@@ -122,7 +127,7 @@ class Run:
                     "of its own (no mount namespaces). Start again when that run has ended.")
                 self.shared = None
                 return 1
-        if not os.path.exists(os.path.join(self.lib, "Launcher.so")):
+        if importlib.machinery.PathFinder.find_spec("Launcher", [self.lib]) is None:
             say("Launcher.so is not in %s: build first (bash tools/run.sh builds everything)." % self.lib)
             return 1
         if not os.access(os.path.join(self.bindir, "aurivox"), os.X_OK):

@@ -104,6 +104,14 @@ def check(args):
         except OptionError as e:
             raise OptionError("--wav", args.wav, str(e).split(": ", 1)[1].replace("the folder", "its folder")) from None
         args.wav = wav
+    # made only once every option is right
+    for folder in (args.out, args.wav and os.path.dirname(args.wav)):
+        if folder:
+            try:
+                os.makedirs(folder, exist_ok=True)
+            except OSError as e:
+                raise OptionError("--out" if folder == args.out else "--wav", folder,
+                                  "the folder cannot be made: %s" % (e.strerror or e)) from None
 
 
 def mac_address(text):
@@ -142,11 +150,14 @@ def portal_text(url, mac=None):
 
 
 def writable_folder(option, path):
-    """`path` made absolute, created when missing, and written to once."""
+    """`path` made absolute, after a file was written once in it or, when
+    it is missing, in the nearest folder above it that exists."""
     folder = os.path.abspath(path)
+    existing = folder
+    while not os.path.exists(existing):
+        existing = os.path.dirname(existing)
     try:
-        os.makedirs(folder, exist_ok=True)
-        fd, probe = tempfile.mkstemp(prefix=".vexilo-probe-", dir=folder)
+        fd, probe = tempfile.mkstemp(prefix=".vexilo-probe-", dir=existing)
         os.close(fd)
         os.unlink(probe)
     except OSError as e:

@@ -16,18 +16,21 @@ MARK = "VEXILO_OWN_TMP"
 # its own.
 SWITCH = "VEXILO_PRIVATE_TMP"
 
-# Run by sh -c: the folders to keep, then "--", then the command. The
-# folders are bound aside, /tmp gets a new tmpfs, and they are bound back
-# at their paths.
+# Run by sh -c: what becomes /tmp ("tmpfs" for an empty one, or a
+# folder), the folders to keep, "--", then the command. The folders are
+# bound aside, the new /tmp is mounted, and they are bound back at their
+# paths.
 SCRIPT = r"""
 set -e
 mount -t tmpfs tmpfs /mnt
+new=$1; shift
+[ "$new" = tmpfs ] || { mkdir /mnt/tmp; mount --bind "$new" /mnt/tmp; }
 n=0
 for keep; do
   [ "$keep" = "--" ] && break
   n=$((n + 1)); mkdir /mnt/$n; mount --bind "$keep" /mnt/$n
 done
-mount -t tmpfs tmpfs /tmp
+if [ "$new" = tmpfs ]; then mount -t tmpfs tmpfs /tmp; else mount --bind /mnt/tmp /tmp; fi
 n=0
 while [ "$1" != "--" ]; do
   n=$((n + 1)); mkdir -p "$1"; mount --bind /mnt/$n "$1"; shift
@@ -64,13 +67,14 @@ def folders_to_keep(paths):
     return [p for p in under if not any(p != q and p.startswith(q.rstrip("/") + "/") for q in under)]
 
 
-def wrap(argv, keep):
+def wrap(argv, keep, tmp="tmpfs"):
     """`argv` run with a /tmp of its own that shows only the folders
-    `keep`; None where no private /tmp can be made."""
+    `keep`; the folder `tmp` is that /tmp when given, else it starts
+    empty. None where no private /tmp can be made."""
     prefix = unshare_prefix()
     if prefix is None:
         return None
-    return prefix + ["sh", "-c", SCRIPT, "sh", *folders_to_keep(keep), "--", *argv]
+    return prefix + ["sh", "-c", SCRIPT, "sh", str(tmp), *folders_to_keep(keep), "--", *argv]
 
 
 def has_own():
