@@ -250,14 +250,16 @@ class Run:
 
     def _name_pictures(self):
         """Names the run's folder (an empty one is removed)."""
-        if self.folder is None:
+        if self.folder is None or not runfolder.finish(self.folder):
             return
         pictures = sorted(n for n in os.listdir(self.folder) if n.endswith(".png"))
-        latest = runfolder.publish(self.folder)
-        if pictures:
+        if len(pictures) > 1:
             self.say("Pictures: %d in %s (%s ... %s)" % (len(pictures), self.folder, pictures[0], pictures[-1]))
-        if latest:
-            self.say("%s names this run's folder." % latest)
+        elif pictures:
+            self.say("Picture: %s" % os.path.join(self.folder, pictures[0]))
+        link = runfolder.latest(self.folder)
+        if os.path.islink(link) and os.readlink(link) == os.path.basename(self.folder):
+            self.say("%s names this run's folder." % link)
 
 
 def _audio_settings(output):

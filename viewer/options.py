@@ -91,6 +91,8 @@ def check(args):
         raise OptionError("--seconds", args.seconds, "a stream lasts more than 0 and at most 3600 seconds")
     if args.sink is not None and not re.fullmatch(r"[A-Za-z0-9_-]+", args.sink):
         raise OptionError("--sink", args.sink, "not the name of a GStreamer element, such as alsasink")
+    if args.sink is not None and args.wav is not None:
+        raise OptionError("--sink", args.sink, "a recording (--wav) plays into its own sink; give one of them")
     if args.mac is not None:
         args.mac = mac_address(args.mac)
     args.portal_text = portal_text(args.portal, args.mac) if args.portal is not None else None

@@ -69,7 +69,8 @@ class MainRun:
 
     def argv(self, *args):
         """The command line of a run with this run's folders."""
-        argv = command("--port", "0", "--out", str(self.out_parent), "--wav", str(self.wav), *args)
+        recording = ["--wav", str(self.wav)] if "--sink" not in args else []
+        argv = command("--port", "0", "--out", str(self.out_parent), *recording, *args)
         if self.tmp is None:
             return argv
         self.kept = [self.tmp_path]

@@ -30,6 +30,7 @@ REFUSED = [
     (["--keys", "wait:soon"], "wait takes seconds"),
     (["--seconds", "0"], "--seconds 0.0: a stream lasts"),
     (["--sink", "alsasink ! x"], "--sink alsasink ! x: not the name of a GStreamer element"),
+    (["--sink", "fakesink", "--wav", "{tmp}/a.wav"], "--sink fakesink: a recording (--wav) plays into its own sink"),
 ]
 
 
