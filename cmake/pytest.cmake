@@ -23,6 +23,7 @@ function(add_pytest)
     list(APPEND paths ${PROJECT_SOURCE_DIR}/${p})
   endforeach()
   # Test folders go to the build folder: a test run leaves nothing in /tmp.
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/pytest-tmp)
   add_test(NAME ${T_NAME}
            COMMAND ${VEXILO_PYTHON} -m pytest -q -p no:cacheprovider
                    --rootdir=${PROJECT_SOURCE_DIR} --basetemp=${CMAKE_BINARY_DIR}/pytest-tmp/${T_NAME}
