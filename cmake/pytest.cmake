@@ -22,9 +22,12 @@ function(add_pytest)
   foreach(p IN LISTS T_PATHS)
     list(APPEND paths ${PROJECT_SOURCE_DIR}/${p})
   endforeach()
+  # Test folders go to the build folder: a test run leaves nothing in /tmp.
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/pytest-tmp)
   add_test(NAME ${T_NAME}
            COMMAND ${VEXILO_PYTHON} -m pytest -q -p no:cacheprovider
-                   --rootdir=${PROJECT_SOURCE_DIR} ${extra} ${paths}
+                   --rootdir=${PROJECT_SOURCE_DIR} --basetemp=${CMAKE_BINARY_DIR}/pytest-tmp/${T_NAME}
+                   ${extra} ${paths}
            WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
   set_tests_properties(${T_NAME} PROPERTIES
     TIMEOUT ${T_TIMEOUT}

@@ -1,9 +1,10 @@
 #!/bin/bash
-# The main command: installs what is missing, builds, starts the portal
-# emulator on 127.0.0.1 and runs the plug-in in the simulated receiver.
+# The main command: checks its options, installs what is missing, builds,
+# starts the portal emulator on 127.0.0.1 and runs the plug-in in the
+# simulated receiver (viewer/ composes host/ and portal/).
 #   bash tools/run.sh [options]     (bash tools/run.sh --help lists them)
 # From a terminal the keyboard is the remote control; without one, a
-# short tour runs. Pictures of the screen go to out/screens/.
+# short tour runs. Each run's pictures go to out/DATE-TIME/ (out/latest).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VEXILO_BUILD_DIR:-$root/build}
@@ -12,12 +13,16 @@ python=/usr/bin/python3
 run() {
   exec env PYTHONPATH="$root/host:$root${PYTHONPATH:+:$PYTHONPATH}" \
     VEXILO_LIB="$build/lib" VEXILO_BIN="$build/bin" PYTHONDONTWRITEBYTECODE=1 \
-    "$python" -m receiver.main "$@"
+    "$python" -m viewer "$@"
 }
 
-for arg in "$@"; do
-  case "$arg" in -h|--help) run "$@" ;; esac
-done
+# Options first: a wrong one ends here (status 2), before set-up and build.
+if [ -x "$python" ]; then
+  for arg in "$@"; do
+    case "$arg" in -h|--help) run "$@" ;; esac
+  done
+  PYTHONPATH="$root" PYTHONDONTWRITEBYTECODE=1 "$python" -m viewer.options "$@"
+fi
 
 # Every package list but the receivers' cross toolchains, which running
 # here does not need.

@@ -86,6 +86,16 @@ class Receiver:
 
 
 def _temporary_log():
+    """A log file that lives as long as this process: an anonymous file in
+    memory, named by its /proc path. No exit handler is needed to remove
+    it, so a forked test process that ends with os._exit leaves nothing."""
+    if hasattr(os, "memfd_create"):
+        try:
+            fd = os.memfd_create("vexilo-log", os.MFD_CLOEXEC)
+        except OSError:
+            pass
+        else:
+            return "/proc/%d/fd/%d" % (os.getpid(), fd)
     fd, path = tempfile.mkstemp(prefix="vexilo-", suffix=".log")
     os.close(fd)
     atexit.register(lambda: os.path.exists(path) and os.unlink(path))

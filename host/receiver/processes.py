@@ -1,25 +1,39 @@
-"""The processes this receiver started (the players and their helpers),
-found through /proc, and stopping them."""
+"""What /proc says about processes: parents, children, names, command
+lines and whether a process still runs. The receiver's player control,
+the main command and the tests read processes only through here."""
 import os
-import signal
-import time
+
+
+def _stat_fields(pid):
+    """The fields of /proc/PID/stat after the command name (state first),
+    or None when the process is gone."""
+    try:
+        with open("/proc/%d/stat" % pid, "rb") as f:
+            stat = f.read()
+    except OSError:
+        return None
+    # the command name (in parentheses) may hold spaces and parentheses
+    return stat[stat.rfind(b")") + 2:].split()
+
+
+def parent(pid):
+    fields = _stat_fields(pid)
+    return int(fields[1]) if fields and len(fields) > 1 else None
 
 
 def _parents():
     """{pid: parent pid} of every process that can be read."""
     parents = {}
-    for name in os.listdir("/proc"):
-        if not name.isdigit():
-            continue
-        try:
-            with open("/proc/%s/stat" % name, "rb") as f:
-                stat = f.read()
-        except OSError:
-            continue
-        # the command name (in parentheses) may hold spaces: split after it
-        fields = stat[stat.rfind(b")") + 2:].split()
-        parents[int(name)] = int(fields[1])
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            ppid = parent(int(entry))
+            if ppid is not None:
+                parents[int(entry)] = ppid
     return parents
+
+
+def children(pid):
+    return [p for p, ppid in _parents().items() if ppid == pid]
 
 
 def descendants(pid=None):
@@ -28,63 +42,44 @@ def descendants(pid=None):
     parents = _parents()
     found, frontier = [], [pid]
     while frontier:
-        children = [p for p, parent in parents.items() if parent in frontier]
-        found.extend(children)
-        frontier = children
+        below = [p for p, ppid in parents.items() if ppid in frontier]
+        found.extend(below)
+        frontier = below
     return found
 
 
+def started_by(pid, ancestor=None):
+    """True when `pid` is `ancestor` (default: this process) or descends
+    from it."""
+    ancestor = os.getpid() if ancestor is None else ancestor
+    seen = set()
+    while pid and pid not in seen:
+        if pid == ancestor:
+            return True
+        seen.add(pid)
+        pid = parent(pid)
+    return False
+
+
 def name(pid):
+    """The process's command name, or None when it is gone."""
     try:
-        with open("/proc/%d/comm" % pid) as f:
-            return f.read().strip()
+        with open("/proc/%d/comm" % pid, encoding="utf-8", errors="replace") as f:
+            return f.read().rstrip("\n")
     except OSError:
-        return "?"
+        return None
 
 
-def stop_descendants(grace=2.0):
-    """Ends every process this one started (and theirs): SIGTERM, then
-    SIGKILL for whatever still runs after `grace` seconds. Returns their
-    names, parents first."""
-    pids = descendants()
-    names = [name(pid) for pid in pids]
-    for pid in pids:
-        _signal(pid, signal.SIGTERM)
-    deadline = time.monotonic() + grace
-    while time.monotonic() < deadline and any(alive(p) for p in pids):
-        _reap()
-        time.sleep(0.05)
-    for pid in pids:
-        if alive(pid):
-            _signal(pid, signal.SIGKILL)
-    _reap()
-    return names
-
-
-def _signal(pid, sig):
+def command_line(pid):
+    """The process's arguments joined by spaces ("" when it is gone)."""
     try:
-        os.kill(pid, sig)
-    except (ProcessLookupError, PermissionError):
-        pass
+        with open("/proc/%d/cmdline" % pid, "rb") as f:
+            return b" ".join(a for a in f.read().split(b"\0") if a).decode("utf-8", "replace")
+    except OSError:
+        return ""
 
 
 def alive(pid):
     """True while the process runs (a zombie does not)."""
-    try:
-        with open("/proc/%d/stat" % pid, "rb") as f:
-            stat = f.read()
-    except OSError:
-        return False
-    return stat[stat.rfind(b")") + 2:stat.rfind(b")") + 3] != b"Z"
-
-
-def _reap():
-    """Collects this process's ended children (the reactor may not be
-    running to do it)."""
-    while True:
-        try:
-            pid, _ = os.waitpid(-1, os.WNOHANG)
-        except ChildProcessError:
-            return
-        if pid == 0:
-            return
+    fields = _stat_fields(pid)
+    return bool(fields) and fields[0] != b"Z"

@@ -103,6 +103,49 @@ def test_run_command_starts_without_waiting_and_writes_pid(rx, tmp_path):
     assert len(pidfile.read_text().split()) == 2
 
 
+@pytest.mark.parametrize("target", ["file", "dangling"])
+def test_pid_file_is_not_written_through_a_link(rx, tmp_path, target):
+    from Plugins.Extensions.Vexilo.Tarnix import Vexilo
+
+    screen = rx.session.open(Vexilo)
+    victim = tmp_path / "victim"
+    if target == "file":
+        victim.write_text("keep me\n")
+    pidfile = tmp_path / "player.pid"
+    pidfile.symlink_to(victim)
+    screen.runCmdAndSaveProcessIdToFile("exit 0", str(pidfile), "w")
+    assert not pidfile.is_symlink() and pidfile.read_text().strip().isdigit()
+    if target == "file":
+        assert victim.read_text() == "keep me\n"
+    else:
+        assert not victim.exists()
+
+
+def test_player_line_and_footer(rx):
+    """The line names the channel while its player runs, and says stopped
+    with the player's failure lines once it ends; green stops it too."""
+    from Plugins.Extensions.Vexilo.Tarnix import Vexilo
+
+    screen = rx.session.open(Vexilo)
+    assert screen["player"].text == "" and "GREEN" in screen["footer"].text
+    screen.currentChannel = ("Morning News", "ffmpeg http://localhost/ch/101")
+    screen.runCmdAndSaveProcessIdToFile("echo 'Not all elements could be created.' >&2; exit 0",
+                                        "/dev/null", "w")
+    assert screen["player"].text == "Playing: Morning News"
+    rx.run_until(lambda: screen["player"].text.startswith("Stopped"))
+    assert screen["player"].text == "Stopped: Morning News - Not all elements could be created."
+
+    screen.currentChannel = ("World Report", "ffmpeg http://localhost/ch/102")
+    screen.runCmdAndSaveProcessIdToFile("sleep 30", "/dev/null", "w")
+    again = rx.session.open(Vexilo)                    # another channel screen shows the same line
+    assert again["player"].text == "Playing: World Report"
+    rx.fire("green")
+    assert again["player"].text == "Stopped: World Report"
+    rx.fire("cancel")
+    assert screen["player"].text == "Stopped: World Report"
+    screen.cmdContainers[-1].kill()
+
+
 def test_container_reports_output_and_exit_status(rx):
     from enigma import eConsoleAppContainer
 

@@ -5,13 +5,23 @@ import socket
 import subprocess
 from pathlib import Path
 
+import pytest
 from PIL import Image
+
+from Plugins.Extensions.Vexilo.audioplayer import PID_FILE
+from receiver import processes
+from viewer import privatetmp
 
 PYTHON = "/usr/bin/python3"
 REPO = Path(__file__).resolve().parents[2]
 RUN_TIMEOUT = 120
 
 LIGHT = (0xDC, 0xE1, 0xE3)   # the menu's light colour, drawn with alpha 0x20
+
+# From the menu to the channel audio screen, its first genre, and OK on
+# its first channel ("Morning News"), which starts the player.
+PLAY = "down,right,right,ok,ok,ok,ok"
+FIRST_CHANNEL = "Morning News"
 
 
 def command_env():
@@ -22,84 +32,58 @@ def command_env():
 
 
 def command(*args):
-    return [PYTHON, "-m", "receiver.main", *args]
-
-
-# The plug-in keeps its player's pid in /tmp/.sonaro.pid and its working
-# folder in /tmp/.Vexilo, one of each per machine, as on a receiver. So
-# that runs do not meet other tests running at the same time, each run
-# gets a /tmp of its own (a private mount namespace) in which only the
-# folders it needs are seen: the test's own, and the source and build
-# trees when they lie under /tmp. The folders to keep come first, then
-# "--", then the command.
-_PRIVATE_TMP = r"""
-set -e
-mount -t tmpfs tmpfs /mnt
-n=0
-for keep; do
-  [ "$keep" = "--" ] && break
-  n=$((n + 1)); mkdir /mnt/$n; mount --bind "$keep" /mnt/$n
-done
-mount -t tmpfs tmpfs /tmp
-n=0
-while [ "$1" != "--" ]; do
-  n=$((n + 1)); mkdir -p "$1"; mount --bind /mnt/$n "$1"; shift
-done
-shift
-umount -l /mnt
-exec "$@"
-"""
-
-
-def folders_to_keep(test_folder):
-    """The folders under /tmp a run needs, without one inside another."""
-    wanted = [Path(test_folder), REPO] + [Path(os.environ[v]) for v in ("VEXILO_LIB", "VEXILO_BIN") if v in os.environ]
-    under_tmp = sorted({p.resolve() for p in wanted if p.resolve().is_relative_to("/tmp")})
-    return [p for p in under_tmp if not any(p != q and p.is_relative_to(q) for q in under_tmp)]
-
-
-def private_tmp_available():
-    try:
-        return subprocess.run(["unshare", "--mount", "--propagation", "private", "true"],
-                              capture_output=True, timeout=10).returncode == 0
-    except (OSError, subprocess.SubprocessError):
-        return False
-
-
-def in_private_tmp(argv, keep):
-    """`argv` run with a /tmp of its own that shows only `keep` (a folder
-    under /tmp); unchanged where mount namespaces are not allowed."""
-    if not private_tmp_available():
-        return list(argv)
-    return ["unshare", "--mount", "--propagation", "private",
-            "sh", "-c", _PRIVATE_TMP, "sh", *map(str, folders_to_keep(keep)), "--", *argv]
+    return [PYTHON, "-m", "viewer", *args]
 
 
 def tmp_file(pid, path):
-    """`path` (under /tmp) as the process `pid` sees it."""
+    """`path` (under /tmp) as the process `pid` sees it: each run has a
+    /tmp of its own."""
     return "/proc/%d/root%s" % (pid, path)
 
 
+def shared_tmp(argv, tmp, keep):
+    """`argv` run with the folder `tmp` as its /tmp, sharing it with every
+    other command started this way with the same folder, and seeing only
+    `keep` of the real /tmp; the command itself is told not to make a
+    /tmp of its own. None where mount namespaces are not allowed."""
+    keep = [*keep, REPO] + [os.environ[v] for v in ("VEXILO_LIB", "VEXILO_BIN") if v in os.environ]
+    return privatetmp.wrap(["env", "%s=0" % privatetmp.SWITCH, *argv], keep, tmp=tmp)
+
+
 class MainRun:
-    """One run of the command with its own picture folder and audio
-    recording, in a process group of its own (killed on close)."""
+    """One run of the command with its own picture folders and audio
+    recording, in a process group of its own (killed on close). The
+    command gives itself a /tmp of its own; `tmp`, when set, is a folder
+    the run gets as its /tmp instead, shared with the runs given the same."""
 
     def __init__(self, tmp_path):
         self.tmp_path = tmp_path
-        self.out = tmp_path / "screens"
+        self.out_parent = tmp_path / "screens"
+        self.out = self.out_parent / "latest"    # the last run's pictures
         self.wav = tmp_path / "audio.wav"
         self.printed = tmp_path / "printed.txt"
         self.process = None
+        self.tmp = None
+        self.kept = []
+        self.env = {}
 
     def argv(self, *args):
         """The command line of a run with this run's folders."""
-        return in_private_tmp(command("--port", "0", "--out", str(self.out), "--wav", str(self.wav), *args),
-                              self.tmp_path)
+        recording = ["--wav", str(self.wav)] if "--sink" not in args else []
+        argv = command("--port", "0", "--out", str(self.out_parent), *recording, *args)
+        if self.tmp is None:
+            return argv
+        self.kept = [self.tmp_path]
+        wrapped = shared_tmp(argv, self.tmp, self.kept)
+        if wrapped is None:
+            pytest.skip("no mount namespaces here to give the runs a /tmp of their own")
+        return wrapped
 
     def start(self, *args):
         """Starts a run with standard input not a terminal."""
         with open(self.printed, "wb") as printed:
-            self.process = subprocess.Popen(self.argv(*args), env=command_env(), stdin=subprocess.DEVNULL,
+            self.process = subprocess.Popen(self.argv(*args), env=dict(command_env(), **self.env),
+                                            stdin=subprocess.DEVNULL,
                                             stdout=printed, stderr=subprocess.STDOUT, start_new_session=True)
         return self.process
 
@@ -148,3 +132,26 @@ def light_pixels(image, box):
     x, y, w, h = box
     region = image.crop((x, y, x + w, y + h))
     return sum(1 for p in region.getdata() if min(p) >= 150)
+
+
+def leftovers(tmp, keep=()):
+    """What a run left in the folder that was its /tmp: every entry but
+    the empty folders on the way to the folders `keep` (the mount points
+    of the real folders the run saw there)."""
+    ways = set()
+    for folder in privatetmp.folders_to_keep(keep):
+        relative = Path(folder).relative_to("/tmp")
+        ways.update(str(p) for p in [relative, *relative.parents] if str(p) != ".")
+    return sorted(str(p.relative_to(tmp)) for p in Path(tmp).rglob("*")
+                  if str(p.relative_to(tmp)) not in ways)
+
+
+def recorded_player(process, tmp=None):
+    """The player the run's pid file names, when that process is one the
+    run started and it runs; else None."""
+    path = Path(tmp) / ".sonaro.pid" if tmp is not None else tmp_file(process.pid, PID_FILE)
+    try:
+        pid = int(Path(path).read_text().split()[0])
+    except (OSError, ValueError, IndexError):
+        return None
+    return pid if pid in processes.descendants(process.pid) and processes.alive(pid) else None

@@ -1,7 +1,7 @@
 """From a terminal (tmux here) the keyboard is the remote: the terminal
 shows the active screen's texts, the picture follows every key, portal
 replies arrive while the command waits for keys, Esc and Backspace go
-back, and q quits."""
+back, q quits, and Ctrl-C ends the run with status 130."""
 import shlex
 import subprocess
 import time
@@ -15,10 +15,11 @@ MAC_LINE = (380, 290, 600, 60)   # the account skin's MAC label (1280x720)
 
 
 class Tmux:
-    """A tmux server of its own running one command in a 120x40 terminal."""
+    """A tmux server of its own (its socket in the test's folder) running
+    one command in a 120x40 terminal."""
 
-    def __init__(self, name, argv, status_file):
-        self.base = ["tmux", "-L", name]
+    def __init__(self, socket, argv, status_file):
+        self.base = ["tmux", "-S", str(socket)]
         env = " ".join("%s=%s" % (k, shlex.quote(v)) for k, v in command_env().items()
                        if k in ("PATH", "PYTHONPATH", "VEXILO_LIB", "VEXILO_BIN", "HOME",
                                 "PYTHONDONTWRITEBYTECODE"))
@@ -50,7 +51,7 @@ class Tmux:
 @pytest.fixture
 def terminal(main_run, tmp_path):
     status = tmp_path / "status"
-    tmux = Tmux("vexilo-main-%d" % id(tmp_path), main_run.argv(), status)
+    tmux = Tmux(tmp_path / "tmux.socket", main_run.argv(), status)
     yield tmux, status
     tmux.close()
 
@@ -58,7 +59,7 @@ def terminal(main_run, tmp_path):
 @pytest.mark.timeout(120)
 def test_keyboard_drives_the_plugin(main_run, terminal):
     tmux, status = terminal
-    tmux.wait_for("Vexilo MainMenu", "[Live TV]", str(main_run.out / "screen.png"))
+    tmux.wait_for("Vexilo MainMenu", "[Live TV]", "Picture: %s/" % main_run.out_parent)
     tmux.keys("Down")
     tmux.wait_for("[Account Info]")
     tmux.keys("Enter")
@@ -72,7 +73,20 @@ def test_keyboard_drives_the_plugin(main_run, terminal):
     tmux.keys("Escape")   # a lone Esc, not the start of an arrow key
     tmux.wait_for("Vexilo MainMenu", "[Portals]")
     tmux.keys("q")
+    assert exit_status(status) == "0"
+
+
+@pytest.mark.timeout(120)
+def test_ctrl_c_ends_the_run(main_run, terminal):
+    tmux, status = terminal
+    tmux.wait_for("Vexilo MainMenu", "[Live TV]")
+    tmux.keys("C-c")
+    assert exit_status(status) == "130"
+    assert (main_run.out / "screen.png").exists()
+
+
+def exit_status(status_file):
     deadline = time.monotonic() + WAIT
-    while not status.exists() and time.monotonic() < deadline:
+    while not status_file.exists() and time.monotonic() < deadline:
         time.sleep(0.1)
-    assert status.read_text().strip() == "0"
+    return status_file.read_text().strip()

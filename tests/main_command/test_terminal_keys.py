@@ -3,7 +3,7 @@ in two, and a lone Esc is only known to be the Esc key when nothing
 follows it."""
 import pytest
 
-from receiver.keys import split_terminal_input
+from viewer.keys import split_terminal_input
 
 
 @pytest.mark.parametrize("data, keys, rest", [

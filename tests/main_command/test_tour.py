@@ -10,19 +10,10 @@ import wave
 
 import pytest
 
-from main_run import REPO, tmp_file
-from receiver.processes import alive, descendants
+from main_run import PID_FILE, REPO, tmp_file
+from receiver.processes import alive, command_line, descendants
 
-PID_FILE = "/tmp/.sonaro.pid"
 TOUR_PICTURES = 15   # the start and one per step
-
-
-def command_line(pid):
-    try:
-        with open("/proc/%d/cmdline" % pid, "rb") as f:
-            return f.read().replace(b"\0", b" ").decode("utf-8", "replace")
-    except OSError:
-        return ""
 
 
 def first_channel_tone():
@@ -76,11 +67,12 @@ def test_tour_without_a_terminal(main_run):
     status, output = main_run.finish()
     assert status == 0, output
 
-    pictures = sorted(p.name for p in main_run.out.glob("*.png"))
+    folder = main_run.out.resolve()
+    pictures = sorted(p.name for p in folder.glob("*.png"))
     assert len(pictures) == TOUR_PICTURES, pictures
     for name in pictures:
-        assert str(main_run.out / name) in output
-    assert re.search(r"Pictures: %d in %s" % (TOUR_PICTURES, re.escape(str(main_run.out))), output)
+        assert str(folder / name) in output
+    assert re.search(r"Pictures: %d in %s" % (TOUR_PICTURES, re.escape(str(folder))), output)
 
     assert players, "no player of this run was recorded in %s" % PID_FILE
     for pids, commands in players.values():

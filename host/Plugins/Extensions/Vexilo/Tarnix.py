@@ -25,6 +25,8 @@ class Vexilo(BrowserScreen):
     portal for its stream and hands the reply to playURL. EXIT goes back
     from the channels to the genres, and closes from the genres."""
 
+    FOOTER = "OK select    GREEN stop audio    EXIT back"
+
     def __init__(self, session):
         BrowserScreen.__init__(self, session, "Live TV", {"green": self.resetAudio})
         self.inGeneres = True
@@ -36,6 +38,8 @@ class Vexilo(BrowserScreen):
         self.portal = None
         self.cmdContainers = []
         self.onLayoutFinish.append(self.showGenres)
+        self.onLayoutFinish.append(self.watchPlayer)
+        self.onClose.append(self.unwatchPlayer)
 
     # -- views ---------------------------------------------------------
     def showGenres(self):
@@ -50,6 +54,17 @@ class Vexilo(BrowserScreen):
         self.channels = channels
         self.inGeneres, self.inChannels, self.inProgress = False, True, False
         self.showList([name for name, _ in channels])
+
+    def showPlayer(self):
+        self["player"].setText(audioplayer.line())
+
+    def watchPlayer(self):
+        audioplayer.watchers.append(self.showPlayer)
+        self.showPlayer()
+
+    def unwatchPlayer(self):
+        if self.showPlayer in audioplayer.watchers:
+            audioplayer.watchers.remove(self.showPlayer)
 
     def busy(self, text):
         self.inProgress = True
@@ -95,6 +110,7 @@ class Vexilo(BrowserScreen):
         and plays the service that was on before, when the screen remembers
         one."""
         audioplayer.stopRecordedPlayer()
+        audioplayer.stopped()
         for container in self.cmdContainers:
             container.kill()
         lastservice = getattr(self, "lastservice", None)
@@ -159,8 +175,8 @@ class Vexilo(BrowserScreen):
         if container.execute(cmd) != 0:
             raise OSError("could not start: %s" % cmd)
         self.cmdContainers.append(container)
-        with open(path, mode) as f:
-            f.write("%d\n" % container.getPID())
+        audioplayer.started(self.currentChannel[0] if self.currentChannel else cmd, container)
+        audioplayer.writePid(path, mode, container.getPID())
 
 
 class VexiloConfig(BrowserScreen):

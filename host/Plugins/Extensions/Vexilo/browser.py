@@ -1,5 +1,6 @@
-"""The plug-in's list screen: a title, a list and a status line, with the
-remote's arrows, OK and EXIT in the "TarnixAction" context."""
+"""The plug-in's list screen: a title, a list, a status line, a player
+line and a footer naming the keys, with the remote's arrows, OK and EXIT
+in the "TarnixAction" context."""
 from Components.ActionMap import ActionMap
 from Components.Label import Label
 from Components.MenuList import MenuList
@@ -14,6 +15,8 @@ def skinPath(name):
 
 
 class BrowserScreen(Screen):
+    FOOTER = "OK select    EXIT back"
+
     def __init__(self, session, title, extraActions=None):
         Screen.__init__(self, session)
         self.session = session
@@ -21,6 +24,8 @@ class BrowserScreen(Screen):
         self["title"] = Label(title)
         self["list"] = MenuList([])
         self["status"] = Label("")
+        self["player"] = Label("")
+        self["footer"] = Label(self.FOOTER)
         self["actions"] = ActionMap(["TarnixAction"], {
             "cancel": self.exit,
             "ok": self.ok,

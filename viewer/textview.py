@@ -4,7 +4,9 @@ The visible texts of the top dialog are arranged in rows by their place
 on screen, left to right. A label drawn in inverted colours (background
 lighter than its text, as a highlighted entry is) is shown in [brackets];
 in a list, the entry under the cursor is marked with ">". Icon glyphs
-are left out."""
+are left out. The receiver's player line follows the texts of a screen
+that does not show it (the main menu, say), so the channel audio that
+plays is always named."""
 from enigma import eListbox
 
 from receiver import fonts
@@ -58,7 +60,13 @@ def rows(layout):
 
 def describe(session):
     """The active screen's name and texts; empty when nothing is open."""
+    from Plugins.Extensions.Vexilo import audioplayer
+
     screen = session.current
     if screen is None or getattr(screen, "layout", None) is None:
         return []
-    return ["== %s ==" % screen.layout.window.name] + ["  " + line for line in rows(screen.layout)]
+    lines = ["  " + line for line in rows(screen.layout)]
+    player = audioplayer.line()
+    if player and not any(player in line for line in lines):
+        lines.append("  (receiver) " + player)
+    return ["== %s ==" % screen.layout.window.name] + lines

@@ -6,15 +6,15 @@ import time
 from twisted.internet import process, reactor
 from twisted.logger import LogLevel, formatEvent, globalLogBeginner
 
+from Plugins.Extensions.Vexilo.audioplayer import PID_FILE
 from receiver import processes, render
-from receiver.keys import REMOTE
-
-PLAYER_PID_FILE = "/tmp/.sonaro.pid"
+from viewer.keys import REMOTE
 
 
 class Driver:
     """`messages` collects lines for the viewer: the plug-in's log lines
-    and the errors the plug-in raised, in the order they happened."""
+    and the errors the plug-in raised, in the order they happened;
+    `errors` counts those errors."""
 
     SETTLE_QUIET = 0.3    # the screen must stay unchanged this long
     SETTLE_LIMIT = 15.0   # and a portal this slow is given up on
@@ -23,6 +23,8 @@ class Driver:
         self.rx = rx
         self.pending = pending
         self.messages = []
+        self.errors = 0
+        self.interrupt = None   # an exception the next pump raises
         self._log_seen = 0
         self._players_seen = set()
         globalLogBeginner.beginLoggingTo([self._twisted_event], redirectStandardIO=False)
@@ -34,9 +36,11 @@ class Driver:
     def _twisted_event(self, event):
         failure = event.get("log_failure")
         if failure is not None:
+            self.errors += 1
             self.messages.append("Error in the plug-in: %s: %s"
                                  % (failure.type.__name__, failure.getErrorMessage()))
         elif event.get("log_level") in (LogLevel.error, LogLevel.critical):
+            self.errors += 1
             self.messages.append("Error: %s" % formatEvent(event))
 
     def take_messages(self):
@@ -52,19 +56,14 @@ class Driver:
     def _new_players(self):
         """The player this receiver started, as its pid file names it."""
         try:
-            with open(PLAYER_PID_FILE) as f:
+            with open(PID_FILE) as f:
                 pid = int(f.read().split()[0])
         except (OSError, ValueError, IndexError):
             return []
         if pid in self._players_seen or pid not in processes.descendants():
             return []
         self._players_seen.add(pid)
-        try:
-            with open("/proc/%d/cmdline" % pid, "rb") as f:
-                command = " ".join(a.decode("utf-8", "replace") for a in f.read().split(b"\0") if a)
-        except OSError:
-            command = "?"
-        return ["Player started (pid %d in %s): %s" % (pid, PLAYER_PID_FILE, command)]
+        return ["Player started (pid %d in %s): %s" % (pid, PID_FILE, processes.command_line(pid) or "?")]
 
     def press(self, name):
         """Presses one remote key; an exception the plug-in raises is
@@ -72,9 +71,12 @@ class Driver:
         try:
             self.rx.press(REMOTE[name])
         except Exception as e:  # the plug-in's failure, not ours
+            self.errors += 1
             self.messages.append("Error in the plug-in (key %s): %s: %s" % (name, type(e).__name__, e))
 
     def pump(self, seconds=0.02):
+        if self.interrupt is not None:
+            raise self.interrupt
         reactor.iterate(seconds)
         process.reapAllProcesses()
 
@@ -106,6 +108,7 @@ class Driver:
             try:
                 screen.close()
             except Exception as e:
+                self.errors += 1
                 self.messages.append("Error while closing %r: %s: %s" % (screen, type(e).__name__, e))
                 if self.session.current is screen:
                     self.session.dialogs.pop()

@@ -10,11 +10,12 @@ import sys
 import termios
 import tty
 
-from twisted.internet import reactor
+from twisted.internet import process, reactor
 from twisted.internet.task import LoopingCall
 
-from receiver import render, textview
-from receiver.keys import ESC, QUIT, split_terminal_input
+from receiver import render
+from viewer import textview
+from viewer.keys import ESC, QUIT, split_terminal_input
 
 HELP = "Keys: arrows move   Enter OK   Esc/Backspace back   g green   q quit"
 ESC_WAIT = 0.06   # a lone Esc is the Esc key when nothing follows this soon
@@ -74,6 +75,9 @@ class Console:
     def refresh(self, force=False):
         if self.stopping:
             return
+        # the reactor runs without its signal handlers (the command has its
+        # own), so ended children are collected here
+        process.reapAllProcesses()
         if not self.driver.session.dialogs:
             self.messages.append("The plug-in has closed.")
             self.draw()
@@ -91,8 +95,11 @@ class Console:
         lines = self.intro + ["", "Picture: %s" % self.picture, ""]
         lines += textview.describe(self.driver.session)
         lines += [""] + self.messages + ["", HELP]
-        sys.stdout.write("\x1b[H\x1b[2J" + "\n".join(lines) + "\n")
-        sys.stdout.flush()
+        try:
+            sys.stdout.write("\x1b[H\x1b[2J" + "\n".join(lines) + "\n")
+            sys.stdout.flush()
+        except OSError:   # the terminal has gone: the run is ending
+            self.quit()
 
     def quit(self):
         if not self.stopping:
@@ -100,15 +107,19 @@ class Console:
             reactor.stop()
 
     def run(self):
-        """Runs until q, the plug-in closing, end of input or Ctrl-C."""
+        """Runs until q, the plug-in closing, end of input or a signal
+        that stops the reactor (the command's handlers do)."""
         saved = termios.tcgetattr(self.fd)
         try:
             tty.setcbreak(self.fd)
             reactor.addReader(self)
             reactor.callWhenRunning(self.refresher.start, REFRESH)
-            reactor.run()
+            reactor.run(installSignalHandlers=False)
         finally:
             reactor.removeReader(self)
             if self.refresher.running:
                 self.refresher.stop()
-            termios.tcsetattr(self.fd, termios.TCSADRAIN, saved)
+            try:
+                termios.tcsetattr(self.fd, termios.TCSADRAIN, saved)
+            except termios.error:
+                pass   # the terminal has gone

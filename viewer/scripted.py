@@ -1,8 +1,9 @@
 """Scripted runs: a list of keys, one numbered picture per step."""
 import os
 
-from receiver import render, textview
-from receiver.keys import WAIT, parse_steps
+from receiver import render
+from viewer import textview
+from viewer.keys import WAIT, parse_steps
 
 # The tour: the menu, Account Info and back, then the channel audio
 # screen (genres, a genre's channels, the first channel playing for a

@@ -1,5 +1,0 @@
-import sys
-
-from receiver.main import main
-
-sys.exit(main())

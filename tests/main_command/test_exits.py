@@ -1,0 +1,98 @@
+"""However a run ends, it ends with its own exit status, every process it
+started stopped, and nothing of it left in /tmp. Each run here gets a
+folder as its /tmp, so that what it leaves there can be seen."""
+import os
+import signal
+import subprocess
+import time
+
+import pytest
+
+from main_run import PLAY, command_env, leftovers, recorded_player
+from receiver import processes
+
+# A stand-in for the plug-in whose main menu raises on OK.
+FAILING_PLUGIN = '''
+from Components.ActionMap import ActionMap
+from Screens.Screen import Screen
+
+
+class VexiloLauncher(Screen):
+    skin = '<screen name="StandIn" position="0,0" size="100,100" />'
+
+    def __init__(self, session):
+        Screen.__init__(self, session)
+        self["actions"] = ActionMap(["TarnixAction"], {"ok": self.ok}, -1)
+
+    def ok(self):
+        raise RuntimeError("the stand-in fails")
+'''
+
+
+def run_tmp(main_run, tmp_path):
+    main_run.tmp = tmp_path / "tmp"
+    main_run.tmp.mkdir()
+    return main_run.tmp
+
+
+def wait_for_player(process, tmp, timeout=60):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline and process.poll() is None:
+        pid = recorded_player(process, tmp)
+        if pid is not None:
+            return pid
+        time.sleep(0.05)
+    raise AssertionError("the run started no player")
+
+
+# How the signal arrives: Ctrl-C in a terminal signals the whole process
+# group (the player too); SIGTERM and a closed terminal's SIGHUP reach the
+# command alone, which must stop the player itself. A closed terminal
+# also fails every line the command still prints.
+@pytest.mark.timeout(120)
+@pytest.mark.parametrize("signum, to_group, closed_output", [
+    (signal.SIGINT, True, False),
+    (signal.SIGTERM, False, False),
+    (signal.SIGHUP, False, True),
+])
+def test_a_signal_ends_the_run_cleanly(main_run, tmp_path, signum, to_group, closed_output):
+    tmp = run_tmp(main_run, tmp_path)
+    argv = main_run.argv("--keys", PLAY + ",wait:60")
+    read, write = os.pipe()
+    process = subprocess.Popen(argv, env=command_env(), stdin=subprocess.DEVNULL, stdout=write,
+                               stderr=subprocess.STDOUT, start_new_session=True)
+    main_run.process = process
+    os.close(write)
+    wait_for_player(process, tmp)
+    started = processes.descendants(process.pid)
+    if closed_output:
+        os.close(read)
+    (os.killpg if to_group else os.kill)(process.pid, signum)
+    process.wait(timeout=30)
+    if not closed_output:
+        os.close(read)
+
+    assert process.returncode == 128 + signum
+    assert [p for p in started if processes.alive(p)] == []
+    assert leftovers(tmp, main_run.kept) == []
+    assert (main_run.out / "00-start.png").exists()      # the run's folder is named
+
+
+@pytest.mark.timeout(120)
+@pytest.mark.parametrize("plugin, keys, status, said", [
+    ("failing", "ok,ok", 1, "Error in the plug-in (key ok): RuntimeError: the stand-in fails"),
+    ("missing", "ok", 1, "Launcher.so is not in"),
+    ("built", "right,left", 0, "Pictures: 3 in"),
+])
+def test_exit_status(main_run, tmp_path, plugin, keys, status, said):
+    tmp = run_tmp(main_run, tmp_path)
+    if plugin != "built":
+        lib = tmp_path / "lib"
+        lib.mkdir()
+        if plugin == "failing":
+            (lib / "Launcher.py").write_text(FAILING_PLUGIN)
+        main_run.env["VEXILO_LIB"] = str(lib)
+    code, output = main_run.run("--keys", keys)
+    assert code == status, output
+    assert said in output
+    assert leftovers(tmp, main_run.kept) == []

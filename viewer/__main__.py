@@ -1,0 +1,5 @@
+import sys
+
+from viewer.main import main
+
+sys.exit(main())

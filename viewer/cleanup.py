@@ -1,0 +1,59 @@
+"""Ending a run: every process it started is stopped, and what it left in
+the plug-in's fixed paths is removed."""
+import os
+import shutil
+import signal
+import time
+
+from receiver import processes
+
+# The plug-in's fixed paths (the player's pid file is the receiver's).
+MENU_DIR = "/tmp/.Vexilo"
+
+
+def stop_started(grace=2.0):
+    """Ends every process this one started (and theirs): SIGTERM, then
+    SIGKILL for whatever still runs after `grace` seconds. Returns their
+    names, parents first."""
+    pids = processes.descendants()
+    names = [processes.name(pid) or "?" for pid in pids]
+    for pid in pids:
+        _signal(pid, signal.SIGTERM)
+    deadline = time.monotonic() + grace
+    while time.monotonic() < deadline and any(processes.alive(p) for p in pids):
+        _reap()
+        time.sleep(0.05)
+    for pid in pids:
+        if processes.alive(pid):
+            _signal(pid, signal.SIGKILL)
+    _reap()
+    return names
+
+
+def _signal(pid, sig):
+    try:
+        os.kill(pid, sig)
+    except (ProcessLookupError, PermissionError):
+        pass
+
+
+def _reap():
+    """Collects this process's ended children (the reactor may not be
+    running to do it)."""
+    while True:
+        try:
+            pid, _ = os.waitpid(-1, os.WNOHANG)
+        except ChildProcessError:
+            return
+        if pid == 0:
+            return
+
+
+def remove_fixed_paths(pid_file):
+    """Removes the player's pid file and the menu's folder; called only by
+    the run that has /tmp to itself or holds it."""
+    try:
+        os.unlink(pid_file)
+    except FileNotFoundError:
+        pass
+    shutil.rmtree(MENU_DIR, ignore_errors=True)
