@@ -1,18 +1,25 @@
-# add_pytest(NAME name PATHS path... [FORKED] [LABELS label...] [LOCKS lock...] [TIMEOUT seconds])
+# add_pytest(NAME name PATHS path... [FORKED] [LABELS label...] [LOCKS lock...] [TIMEOUT seconds]
+#            [INTERPRETER python])
 #
-# Registers one CTest test that runs pytest under the system interpreter on
-# the given paths (relative to the source tree). Every pytest run sees the
+# Registers one CTest test that runs pytest under the system interpreter (or
+# INTERPRETER) on the given paths (relative to the source tree). Every pytest run sees the
 # build folders through VEXILO_LIB and VEXILO_BIN and the simulated receiver
 # through PYTHONPATH. LOCKS names the shared files a test uses, so that
 # CTest never runs two tests holding the same lock at once.
 set(VEXILO_PYTHON /usr/bin/python3 CACHE FILEPATH "Interpreter that runs the tests and the simulated receiver")
+# Debian's debug build of the same interpreter: it loads the release-built
+# extension and asserts on every call made into it with an error set.
+set(VEXILO_PYTHON_DBG /usr/bin/python3.11-dbg CACHE FILEPATH "Debug interpreter for the *_dbg test stages")
 
 function(add_pytest)
   # FORKED runs every test in a child process of its own, for tests that
   # import the extension (it loads once per process) or run the reactor.
-  cmake_parse_arguments(T "FORKED" "NAME;TIMEOUT" "PATHS;LABELS;LOCKS" ${ARGN})
+  cmake_parse_arguments(T "FORKED" "NAME;TIMEOUT;INTERPRETER" "PATHS;LABELS;LOCKS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 900)
+  endif()
+  if(NOT T_INTERPRETER)
+    set(T_INTERPRETER ${VEXILO_PYTHON})
   endif()
   set(extra)
   if(T_FORKED)
@@ -25,7 +32,7 @@ function(add_pytest)
   # Test folders go to the build folder: a test run leaves nothing in /tmp.
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/pytest-tmp)
   add_test(NAME ${T_NAME}
-           COMMAND ${VEXILO_PYTHON} -m pytest -q -p no:cacheprovider
+           COMMAND ${T_INTERPRETER} -m pytest -q -p no:cacheprovider
                    --rootdir=${PROJECT_SOURCE_DIR} --basetemp=${CMAKE_BINARY_DIR}/pytest-tmp/${T_NAME}
                    ${extra} ${paths}
            WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})

@@ -1,0 +1,27 @@
+#!/bin/bash
+# Benchmark: the Launcher extension against the same three screens written
+# in plain Python (plain.py), on a do-nothing receiver (null_host.py), one
+# run side by side; prints instructions (callgrind) and thread CPU time,
+# and the ratios module / plain Python.
+#   bash bench/launcher/run.sh [BUILD_DIR] [REPEATS]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=${1:-${VEXILO_BUILD_DIR:-$root/build}}
+repeats=${2:-7}
+
+"$root/tools/setup.sh" core bench
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target Launcher -j "$(nproc)" >/dev/null
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cc -O2 -shared -fPIC -o "$work/marks.so" "$here/marks.c"
+
+python=/usr/bin/python3
+export PYTHONPATH="$here:$build/lib" PYTHONDONTWRITEBYTECODE=1
+"$python" "$here/measure.py" time "$repeats" > "$work/times"
+valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$work/cg.out" -q \
+  "$python" "$here/measure.py" callgrind "$work/marks.so"
+strip -o "$work/Launcher.so" "$build/lib/Launcher.so"
+echo "Launcher.so stripped: $(stat -c %s "$work/Launcher.so") B, at $(git -C "$root" rev-parse --short HEAD)"
+"$python" "$here/report.py" "$work/times" "$work/cg.out"
