@@ -11,7 +11,7 @@ import shutil
 from twisted.internet import defer
 from twisted.python.failure import Failure
 
-from hostile import Hostile, Raiser, plain_values, reply, startable, stream_address
+from hostile import MARKER, Hostile, Raiser, plain_values, reply, startable, stream_address
 
 TMP_DIR = "/tmp/.Vexilo"
 PID_FILE = "/tmp/.sonaro.pid"
@@ -127,6 +127,8 @@ class Maker:
         self.settings.sync.value = "fakesink"
         self.settings.volLevel.value = "1.0"
         set_tmp_dir(None, self.scratch)
+        if os.path.exists(MARKER):
+            os.unlink(MARKER)
 
     # -- screens ---------------------------------------------------------
     def open(self, owner):

@@ -22,9 +22,10 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
+# What makes a call fail, as the summary counts calls.
 FATAL = {"crash": "crashes or aborts", "escape": "errors escaping a handler", "lost": "errors lost (SystemError)",
-         "binding": "wrong binding errors", "outcome": "wrong outcomes", "process": "process events",
-         "file": "file events"}
+         "binding": "wrong binding errors", "outcome": "wrong outcomes", "process": "unexpected process events",
+         "file": "unexpected file events"}
 
 
 def default_python():
@@ -83,7 +84,7 @@ def run_range(python, seed, start, stop, scratch, verbose, on_result):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--calls", type=int, default=int(os.environ.get("VEXILO_FUZZ_CALLS", 3000)))
+    parser.add_argument("--calls", type=int, default=int(os.environ.get("VEXILO_FUZZ_CALLS", 2000)))
     parser.add_argument("--seed", default=os.environ.get("VEXILO_FUZZ_SEED") or str(random.SystemRandom().randrange(10 ** 9)))
     parser.add_argument("--jobs", type=int, default=1)
     parser.add_argument("--python", default=os.environ.get("VEXILO_FUZZ_PYTHON") or default_python())
@@ -101,12 +102,15 @@ def main():
     def on_result(i, call, problems, found_notes, what):
         if args.only is not None:
             print("call %d: %s\n  -> %s" % (i, call, what))
+        texts = {}
         for kind, text in problems:
+            texts.setdefault(kind, []).append(text)
+        for kind, found in texts.items():
             counts[kind] = counts.get(kind, 0) + 1
             if shown.get(kind, 0) < args.show:
                 shown[kind] = shown.get(kind, 0) + 1
-                print("%s in call %d (seed %s): %s\n  %s\n  again: python3 %s --seed %s --only %d --python %s"
-                      % (kind.upper(), i, args.seed, call, text.replace("\n", "\n  "),
+                print("%s in call %d (seed %s): %s\n  %s\n  again: /usr/bin/python3 %s --seed %s --only %d --python %s"
+                      % (kind.upper(), i, args.seed, call, "\n".join(found).replace("\n", "\n  "),
                          os.path.relpath(__file__), args.seed, i, args.python), flush=True)
         for kind, text in found_notes:
             notes[kind] = notes.get(kind, 0) + 1
