@@ -21,6 +21,8 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from hostile import MARKER  # noqa: E402
 REPO = os.path.dirname(os.path.dirname(HERE))
 # What makes a call fail, as the summary counts calls.
 FATAL = {"crash": "crashes or aborts", "escape": "errors escaping a handler", "lost": "errors lost (SystemError)",
@@ -95,6 +97,9 @@ def main():
     first, last = (args.only, args.only + 1) if args.only is not None else (0, args.calls)
     print("fuzz: seed %s, calls %d..%d, %s" % (args.seed, first, last - 1, args.python), flush=True)
     scratch = tempfile.mkdtemp(prefix="vexilo-fuzz-")
+    # Where the calls share the machine's /tmp they leave the plug-in's
+    # fixed paths behind, also when a child died.
+    fixed = [path for path in ("/tmp/.sonaro.pid", "/tmp/.Vexilo", MARKER) if not os.path.lexists(path)]
     counts, notes, shown = {}, {}, {}
     private = []
     began = time.monotonic()
@@ -136,6 +141,11 @@ def main():
             private.extend(r and r["private"] for r in results)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
+        for path in fixed:
+            if os.path.isdir(path) and not os.path.islink(path):
+                shutil.rmtree(path, ignore_errors=True)
+            elif os.path.lexists(path):
+                os.unlink(path)
 
     failures = sum(counts.values())
     print("fuzz: seed %s, %d calls in %.0f s, %s /tmp; %s" % (

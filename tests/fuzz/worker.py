@@ -43,7 +43,6 @@ maker = Maker(Launcher, Session, scratch)
 watch = Watch()
 for folder in ("/tmp", scratch, target):
     watch.add(folder)
-pid_file_was_there = os.path.exists(PID_FILE)
 
 
 def report(**fields):
@@ -154,8 +153,6 @@ for i in range(start, stop):
         # The fuzzer's own fault, not the plug-in's: stop with its traceback.
         report(fuzzer=traceback.format_exc(), i=i)
         os._exit(2)
-if not pid_file_was_there and os.path.exists(PID_FILE):
-    os.unlink(PID_FILE)
 set_tmp_dir(None, scratch)
 leftover = descendants()
 if leftover:
