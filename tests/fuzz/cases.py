@@ -314,6 +314,8 @@ class Maker:
         touched = self.spoil(rng, case, "VexiloSonaro", screen)
         case.call = lambda: screen.startSonaro(url)
         case.starts, case.pid_file = "any", True
+        # An address the system cannot be given may be logged as a failure.
+        case.log = isinstance(url, str) and not startable(url)
         if kind == "open" and not touched and type(url) is str:
             if url.startswith("http"):
                 self.expect_start(case, url)
