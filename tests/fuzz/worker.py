@@ -33,6 +33,9 @@ import receiver  # noqa: E402
 
 rx = receiver.boot(log_path=log_path)
 os.environ["PATH"] = standin_bin + os.pathsep + os.environ["PATH"]  # ahead of the built player
+# The stand-in player and its shell are not instrumented: they start
+# without the sanitizer runtime a sanitizer build preloads here.
+os.environ.pop("LD_PRELOAD", None)
 
 import Launcher  # noqa: E402
 from receiver.processes import descendants, stop_descendants  # noqa: E402
