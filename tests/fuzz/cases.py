@@ -80,8 +80,9 @@ class Case:
 class Maker:
     """Makes cases in the booted receiver with the module imported."""
 
-    def __init__(self, launcher, session_class, scratch):
+    def __init__(self, launcher, session_class, scratch, log_path):
         self.L = launcher
+        self.log_path = log_path
         self.Session = session_class
         self.scratch = scratch
         self.pages = []
@@ -129,6 +130,8 @@ class Maker:
         set_tmp_dir(None, self.scratch)
         if os.path.exists(MARKER):
             os.unlink(MARKER)
+        if os.path.exists(self.log_path) and os.path.getsize(self.log_path) > 1 << 20:
+            os.truncate(self.log_path, 0)
 
     # -- screens ---------------------------------------------------------
     def open(self, owner):

@@ -14,7 +14,9 @@ import argparse
 import json
 import os
 import random
+import select
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -24,6 +26,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from hostile import MARKER  # noqa: E402
 REPO = os.path.dirname(os.path.dirname(HERE))
+HANG_SECONDS = 120
 # What makes a call fail, as the summary counts calls.
 FATAL = {"crash": "crashes or aborts", "escape": "errors escaping a handler", "lost": "errors lost (SystemError)",
          "binding": "wrong binding errors", "outcome": "wrong outcomes", "process": "unexpected process events",
@@ -43,6 +46,22 @@ def worker_env():
     return env
 
 
+def reports(fd):
+    """The worker's reports as they come; None when none came for
+    HANG_SECONDS."""
+    pending = b""
+    while True:
+        if not select.select([fd], [], [], HANG_SECONDS)[0]:
+            yield None
+            return
+        data = os.read(fd, 65536)
+        if not data:
+            return
+        *lines, pending = (pending + data).split(b"\n")
+        for line in lines:
+            yield json.loads(line)
+
+
 def run_range(python, seed, start, stop, scratch, verbose, on_result):
     """Runs calls start..stop-1 in as many children as crashes need; calls
     on_result(i, call, problems, notes) for each call."""
@@ -53,23 +72,32 @@ def run_range(python, seed, start, stop, scratch, verbose, on_result):
             child = subprocess.Popen(
                 [python, "-W", "ignore", os.path.join(HERE, "worker.py"), seed, str(start), str(stop), scratch,
                  str(write_end)] + (["--verbose"] if verbose else []),
-                pass_fds=[write_end], stderr=None if verbose else err, env=worker_env(), cwd=scratch)
+                pass_fds=[write_end], stderr=None if verbose else err, env=worker_env(), cwd=scratch,
+                start_new_session=True)
         os.close(write_end)
-        current, call, done = None, None, False
-        with os.fdopen(read_end) as lines:
-            for line in lines:
-                fields = json.loads(line)
-                if "call" in fields:
-                    current, call = fields["i"], fields["call"]
-                elif "problems" in fields:
-                    on_result(current, call, fields["problems"], fields["notes"], fields.get("what"))
-                    current = None
-                elif "fuzzer" in fields:
-                    raise SystemExit("fuzz: the fuzzer itself failed at call %s (seed %s):\n%s"
-                                     % (fields["i"], seed, fields["fuzzer"]))
-                elif fields.get("done"):
-                    done = fields
+        current, call, done, hung = None, None, False, False
+        for fields in reports(read_end):
+            if fields is None:  # a call that never returns is killed and reported like a crash
+                os.killpg(child.pid, signal.SIGKILL)
+                hung = True
+                break
+            if "call" in fields:
+                current, call = fields["i"], fields["call"]
+            elif "problems" in fields:
+                on_result(current, call, fields["problems"], fields["notes"], fields.get("what"))
+                current = None
+            elif "fuzzer" in fields:
+                child.kill()
+                raise SystemExit("fuzz: the fuzzer itself failed at call %s (seed %s):\n%s"
+                                 % (fields["i"], seed, fields["fuzzer"]))
+            elif fields.get("done"):
+                done = fields
+        os.close(read_end)
         status = child.wait()
+        try:
+            os.killpg(child.pid, signal.SIGKILL)  # what a dead or killed child started
+        except ProcessLookupError:
+            pass
         if current is None and done:
             if done["leftover"]:
                 on_result(stop - 1, "after the last call", [("process", "%d processes left" % done["leftover"])],
@@ -79,7 +107,8 @@ def run_range(python, seed, start, stop, scratch, verbose, on_result):
             tail = f.read()[-1500:].decode("utf-8", "replace").strip()
         if current is None:
             raise SystemExit("fuzz: the worker failed before its first call (status %d):\n%s" % (status, tail))
-        on_result(current, call, [("crash", "status %d\n%s" % (status, tail))], [], None)
+        why = "no answer within %d s" % HANG_SECONDS if hung else "status %d" % status
+        on_result(current, call, [("crash", "%s\n%s" % (why, tail))], [], None)
         start = current + 1
     return None
 

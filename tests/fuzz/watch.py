@@ -29,13 +29,16 @@ def private_tmp(keep):
     keep = [p for p in keep if not any(p != q and p.startswith(q + "/") for q in keep)]
     if _libc.unshare(CLONE_NEWNS) != 0:
         return False
-    _mount(b"none", "/", None, MS_REC | MS_PRIVATE)
-    # The kept folders wait under /mnt (covered in this namespace only)
-    # while /tmp is replaced.
-    _mount(b"tmpfs", "/mnt", b"tmpfs", 0)
-    for n, path in enumerate(keep):
-        os.mkdir("/mnt/%d" % n)
-        _mount(os.fsencode(path), "/mnt/%d" % n, None, MS_BIND | MS_REC)
+    try:
+        _mount(b"none", "/", None, MS_REC | MS_PRIVATE)
+        # The kept folders wait under /mnt (covered in this namespace only)
+        # while /tmp is replaced.
+        _mount(b"tmpfs", "/mnt", b"tmpfs", 0)
+        for n, path in enumerate(keep):
+            os.mkdir("/mnt/%d" % n)
+            _mount(os.fsencode(path), "/mnt/%d" % n, None, MS_BIND | MS_REC)
+    except OSError:
+        return False  # /tmp is still the machine's
     _mount(b"tmpfs", "/tmp", b"tmpfs", 0)
     os.chmod("/tmp", 0o1777)
     for n, path in enumerate(keep):

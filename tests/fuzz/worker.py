@@ -42,7 +42,7 @@ from receiver.processes import descendants, stop_descendants  # noqa: E402
 from receiver.session import Session  # noqa: E402
 from twisted.internet import process, reactor  # noqa: E402
 
-maker = Maker(Launcher, Session, scratch)
+maker = Maker(Launcher, Session, scratch, log_path)
 watch = Watch()
 for folder in ("/tmp", scratch, target):
     watch.add(folder)
