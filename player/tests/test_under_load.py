@@ -17,7 +17,7 @@ import aurivox_harness as h
 
 RUNS = 240          # at most this many player runs ...
 BUDGET = 50         # ... and none started after this many seconds
-PLAYERS = 2         # players running at the same time
+PLAYERS = 4         # players running at the same time
 HANG_TIMEOUT = 30   # a run of a 0.5 s stream that takes this long has hung
 COMMANDS = (["-itv", "fakesink"], ["-mx5", "fakesink"])
 
