@@ -34,7 +34,16 @@ bool handle_message(PlayerData &data, GstMessage *msg) {
       if (data.is_live) break;
       gst_message_parse_buffering(msg, &percent);
       g_print("Buffering (%3d%%)\r", percent);
-      gst_element_set_state(pipeline, percent < 100 ? GST_STATE_PAUSED : GST_STATE_PLAYING);
+      if (percent >= 100) {
+        gst_element_set_state(pipeline, GST_STATE_PLAYING);
+      } else if (gst_element_get_state(pipeline, nullptr, nullptr, 0) != GST_STATE_CHANGE_ASYNC) {
+        // No pause while a state change is under way: asked for between the
+        // preroll and GStreamer's own step on to PLAYING, PAUSED cancels that
+        // step, and every later PLAYING request is then taken as already under
+        // way, so the stream would never end. A pipeline not yet playing, or
+        // already pausing, needs no pause.
+        gst_element_set_state(pipeline, GST_STATE_PAUSED);
+      }
       break;
     }
 
