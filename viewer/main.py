@@ -59,8 +59,8 @@ def main(argv=None):
         return 0
     lib, bindir = build_dirs()
     privatetmp.enter(sys.argv[1:] if argv is None else argv,
-                     [REPO, lib, bindir, args.out, args.wav and os.path.dirname(args.wav),
-                      os.environ.get("HOME"), os.environ.get("XDG_CACHE_HOME"), os.getcwd()])
+                     [REPO, lib, bindir, os.environ.get("HOME"), os.environ.get("XDG_CACHE_HOME"), os.getcwd()],
+                     [args.out, args.wav and os.path.dirname(args.wav)])
     return Run(args, lib, bindir).execute()
 
 
