@@ -45,6 +45,15 @@ class Say:
                 print(text, flush=True)
             except OSError:
                 self.printing = False
+                silence_output()
+
+
+def silence_output():
+    """Standard output goes nowhere from now on (the terminal has gone), so
+    what is still buffered for it cannot fail the exit."""
+    null = os.open(os.devnull, os.O_WRONLY)
+    os.dup2(null, 1)
+    os.close(null)
 
 
 def build_dirs():
@@ -123,8 +132,9 @@ class Run:
             self.shared = privatetmp.SharedTmp()
             if not self.shared.claim():
                 say("Another run of this command is using /tmp, where the plug-in keeps its fixed "
-                    "paths /tmp/.sonaro.pid and /tmp/.Vexilo, and this machine gives no run a /tmp "
-                    "of its own (no mount namespaces). Start again when that run has ended.")
+                    "paths /tmp/.sonaro.pid and /tmp/.Vexilo, and this run shares /tmp with it (no "
+                    "mount namespaces here, VEXILO_PRIVATE_TMP=0, or an output folder that is /tmp). "
+                    "Start again when that run has ended.")
                 self.shared = None
                 return 1
         if importlib.machinery.PathFinder.find_spec("Launcher", [self.lib]) is None:
