@@ -64,8 +64,6 @@ def build_dirs():
 
 def main(argv=None):
     args = options.parse(argv)
-    if args.check_options:
-        return 0
     lib, bindir = build_dirs()
     privatetmp.enter(sys.argv[1:] if argv is None else argv,
                      [REPO, lib, bindir, os.environ.get("HOME"), os.environ.get("XDG_CACHE_HOME"), os.getcwd()],
@@ -244,7 +242,8 @@ class Run:
         if wav:
             self.say("Channel audio recorded: %s" % wav)
         elif self.output.wav:
-            self.say("No channel audio was played, so no recording was written.")
+            older = " (the file there is from before)" if os.path.exists(self.output.wav) else ""
+            self.say("No channel audio was played, so nothing was written to %s%s." % (self.output.wav, older))
 
     def _remove_temporary(self):
         """The run's working folder, and the plug-in's fixed paths in the
