@@ -99,6 +99,8 @@ class Console:
             sys.stdout.write("\x1b[H\x1b[2J" + "\n".join(lines) + "\n")
             sys.stdout.flush()
         except OSError:   # the terminal has gone: the run is ending
+            from viewer.main import silence_output
+            silence_output()
             self.quit()
 
     def quit(self):

@@ -45,6 +45,15 @@ class Say:
                 print(text, flush=True)
             except OSError:
                 self.printing = False
+                silence_output()
+
+
+def silence_output():
+    """Standard output goes nowhere from now on (the terminal has gone), so
+    what is still buffered for it cannot fail the exit."""
+    null = os.open(os.devnull, os.O_WRONLY)
+    os.dup2(null, 1)
+    os.close(null)
 
 
 def build_dirs():
@@ -55,12 +64,10 @@ def build_dirs():
 
 def main(argv=None):
     args = options.parse(argv)
-    if args.check_options:
-        return 0
     lib, bindir = build_dirs()
     privatetmp.enter(sys.argv[1:] if argv is None else argv,
-                     [REPO, lib, bindir, args.out, args.wav and os.path.dirname(args.wav),
-                      os.environ.get("HOME"), os.environ.get("XDG_CACHE_HOME"), os.getcwd()])
+                     [REPO, lib, bindir, os.environ.get("HOME"), os.environ.get("XDG_CACHE_HOME"), os.getcwd()],
+                     [args.out, args.wav and os.path.dirname(args.wav)])
     return Run(args, lib, bindir).execute()
 
 
@@ -123,8 +130,9 @@ class Run:
             self.shared = privatetmp.SharedTmp()
             if not self.shared.claim():
                 say("Another run of this command is using /tmp, where the plug-in keeps its fixed "
-                    "paths /tmp/.sonaro.pid and /tmp/.Vexilo, and this machine gives no run a /tmp "
-                    "of its own (no mount namespaces). Start again when that run has ended.")
+                    "paths /tmp/.sonaro.pid and /tmp/.Vexilo, and this run shares /tmp with it (no "
+                    "mount namespaces here, VEXILO_PRIVATE_TMP=0, or an output folder that is /tmp). "
+                    "Start again when that run has ended.")
                 self.shared = None
                 return 1
         if importlib.machinery.PathFinder.find_spec("Launcher", [self.lib]) is None:
@@ -234,7 +242,8 @@ class Run:
         if wav:
             self.say("Channel audio recorded: %s" % wav)
         elif self.output.wav:
-            self.say("No channel audio was played, so no recording was written.")
+            older = " (the file there is from before)" if os.path.exists(self.output.wav) else ""
+            self.say("No channel audio was played, so nothing was written to %s%s." % (self.output.wav, older))
 
     def _remove_temporary(self):
         """The run's working folder, and the plug-in's fixed paths in the

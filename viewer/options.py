@@ -63,7 +63,6 @@ def parser():
     p.add_argument("--wav", metavar="FILE",
                    help="record the channel audio to this WAV file instead of playing it "
                         "(the default without a sound card: audio.wav in the run's folder)")
-    p.add_argument("--check-options", action="store_true", help=argparse.SUPPRESS)
     return p
 
 

@@ -63,7 +63,7 @@ def folders_to_keep(paths):
     """The existing folders among `paths` that lie under /tmp, resolved,
     without one inside another."""
     under = sorted({os.path.realpath(p) for p in paths if p and os.path.isdir(p)})
-    under = [p for p in under if p == "/tmp" or p.startswith("/tmp/")]
+    under = [p for p in under if p.startswith("/tmp/")]
     return [p for p in under if not any(p != q and p.startswith(q.rstrip("/") + "/") for q in under)]
 
 
@@ -81,12 +81,16 @@ def has_own():
     return os.environ.get(MARK) == "1"
 
 
-def enter(args, keep):
+def enter(args, keep, writes):
     """Runs this command again with the arguments `args` (same process)
-    with a /tmp of its own when it can and has none yet; returns only when
-    it stays where it is."""
+    with a /tmp of its own, keeping the folders `keep` and `writes`, when
+    it can and has none yet; returns only when it stays where it is. A run
+    that writes into /tmp itself shares it."""
     if has_own() or os.environ.get(SWITCH) == "0":
         return
+    if any(w and os.path.realpath(w) == "/tmp" for w in writes):
+        return
+    keep = list(keep) + list(writes)
     argv = wrap([sys.executable, "-m", "viewer", *args], keep)
     if argv is None:
         return

@@ -8,7 +8,8 @@ import time
 
 import pytest
 
-from main_run import command_env, light_pixels
+from main_run import FIRST_CHANNEL, command_env, light_pixels
+from receiver import processes
 
 WAIT = 30  # seconds for the terminal to show something
 MAC_LINE = (380, 290, 600, 60)   # the account skin's MAC label (1280x720)
@@ -43,6 +44,11 @@ class Tmux:
 
     def keys(self, *keys):
         subprocess.run(self.base + ["send-keys", "-t", "rx", *keys], check=True, timeout=10)
+
+    def server_pid(self):
+        result = subprocess.run(self.base + ["display-message", "-p", "#{pid}"], capture_output=True,
+                                text=True, timeout=10)
+        return int(result.stdout)
 
     def close(self):
         subprocess.run(self.base + ["kill-server"], capture_output=True, timeout=10)
@@ -82,6 +88,27 @@ def test_ctrl_c_ends_the_run(main_run, terminal):
     tmux.wait_for("Vexilo MainMenu", "[Live TV]")
     tmux.keys("C-c")
     assert exit_status(status) == "130"
+    assert (main_run.out / "screen.png").exists()
+
+
+@pytest.mark.timeout(120)
+def test_closing_the_terminal_stops_everything(main_run, terminal):
+    tmux, status = terminal
+    tmux.wait_for("Vexilo MainMenu", "[Live TV]")
+    tmux.keys("Down", "Right", "Right", "Enter", "Enter")
+    tmux.wait_for("News")
+    tmux.keys("Enter")
+    tmux.wait_for(FIRST_CHANNEL)
+    tmux.keys("Enter")
+    tmux.wait_for("Playing: " + FIRST_CHANNEL)
+    shell = processes.descendants(tmux.server_pid())[0]       # the terminal's shell
+    started = processes.descendants(shell)
+    assert any(processes.name(p) == "aurivox" for p in started)
+    tmux.close()                                               # the terminal goes: SIGHUP
+    deadline = time.monotonic() + WAIT
+    while any(processes.alive(p) for p in started) and time.monotonic() < deadline:
+        time.sleep(0.1)
+    assert [processes.command_line(p) for p in started if processes.alive(p)] == []
     assert (main_run.out / "screen.png").exists()
 
 
