@@ -13,6 +13,22 @@ constexpr auto kBusMessages = static_cast<GstMessageType>(
     GST_MESSAGE_CLOCK_LOST);
 static_assert(kBusMessages == 0x463);
 
+// A pause asked for between the preroll and GStreamer's own step on to
+// PLAYING cancels that step but stays pending with the pipeline already in
+// PAUSED: nothing would complete it, every later PLAYING request would be
+// taken as under way, and the stream would never end. Dropping the stale
+// change and asking for PAUSED again leaves the pipeline plainly paused.
+void finish_stranded_pause(GstElement *pipeline) {
+  GstState state, pending;
+  if (gst_element_get_state(pipeline, &state, &pending, 0) != GST_STATE_CHANGE_ASYNC ||
+      state != GST_STATE_PAUSED || pending != GST_STATE_PAUSED)
+    return;
+  GST_STATE_LOCK(pipeline);
+  gst_element_abort_state(pipeline);
+  GST_STATE_UNLOCK(pipeline);
+  gst_element_set_state(pipeline, GST_STATE_PAUSED);
+}
+
 // Handles one bus message; returns true when playback is over.
 bool handle_message(PlayerData &data, GstMessage *msg) {
   GstElement *pipeline = data.pipeline.get();
@@ -34,16 +50,8 @@ bool handle_message(PlayerData &data, GstMessage *msg) {
       if (data.is_live) break;
       gst_message_parse_buffering(msg, &percent);
       g_print("Buffering (%3d%%)\r", percent);
-      if (percent >= 100) {
-        gst_element_set_state(pipeline, GST_STATE_PLAYING);
-      } else if (gst_element_get_state(pipeline, nullptr, nullptr, 0) != GST_STATE_CHANGE_ASYNC) {
-        // No pause while a state change is under way: asked for between the
-        // preroll and GStreamer's own step on to PLAYING, PAUSED cancels that
-        // step, and every later PLAYING request is then taken as already under
-        // way, so the stream would never end. A pipeline not yet playing, or
-        // already pausing, needs no pause.
-        gst_element_set_state(pipeline, GST_STATE_PAUSED);
-      }
+      gst_element_set_state(pipeline, percent < 100 ? GST_STATE_PAUSED : GST_STATE_PLAYING);
+      if (percent < 100) finish_stranded_pause(pipeline);
       break;
     }
 

@@ -1,10 +1,10 @@
 """Many short HTTP streams played while every CPU is kept busy.
 
 On a busy receiver the buffering messages of a short stream can reach the
-bus loop after the preroll but before the pipeline has gone on to PLAYING; a
-pause asked for at that moment leaves the pipeline in PAUSED for good. The
-race is rare (about one run in two hundred without the guard), so the test
-plays many runs; a finite stream must always end, here with
+bus loop after the preroll but before GStreamer has taken the pipeline on to
+PLAYING; a pause asked for then is left pending, and unless the player
+finishes it the stream never ends. That moment is rare (about one run in two
+hundred here), so the test plays many runs; every one must end with
 "End-Of-Stream reached.".
 """
 import os
