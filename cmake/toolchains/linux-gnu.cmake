@@ -43,3 +43,8 @@ set(ENV{PKG_CONFIG_LIBDIR} "${VEXILO_SYSROOT}/usr/lib/${VEXILO_TRIPLET}/pkgconfi
 set(ENV{PKG_CONFIG_PATH} "")
 
 set(CMAKE_CROSSCOMPILING_EMULATOR ${VEXILO_QEMU} -L ${VEXILO_SYSROOT})
+
+# Link the build tree's files as they are installed, without a library search
+# path into the sysroot (qemu finds the libraries through -L anyway): the
+# files, their build ids included, do not depend on the build folder.
+set(CMAKE_BUILD_WITH_INSTALL_RPATH ON)

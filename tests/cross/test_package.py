@@ -111,8 +111,8 @@ def test_files_are_stripped_and_built_for_the_architecture(target, unpacked, pat
 
 
 def test_nothing_of_the_build_machine_is_shipped(target, unpacked):
-    # No library search path (the build-tree binaries have one into the
-    # sysroot), and no text naming the build or source folders.
+    # No library search path (on a receiver it would name a folder of the
+    # build machine), and no text naming the build or source folders.
     build_paths = [str(p).encode() for p in (target.build.parent.parent, REPO)]
     shipped = [p for p in (unpacked / "data").rglob("*") if p.is_file()] + [unpacked / "control" / "control"]
     for path in shipped:
