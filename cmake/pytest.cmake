@@ -25,17 +25,21 @@ function(add_pytest)
   if(T_FORKED)
     list(APPEND extra --forked)
   endif()
+  # The test's own temporary files (pytest's tmp_path, the receiver's
+  # default log) stay in the build folder instead of /tmp.
+  set(scratch ${CMAKE_BINARY_DIR}/scratch/${T_NAME})
+  file(MAKE_DIRECTORY ${scratch}/tmp)
   set(paths)
   foreach(p IN LISTS T_PATHS)
     list(APPEND paths ${PROJECT_SOURCE_DIR}/${p})
   endforeach()
   add_test(NAME ${T_NAME}
            COMMAND ${T_INTERPRETER} -m pytest -q -p no:cacheprovider
-                   --rootdir=${PROJECT_SOURCE_DIR} ${extra} ${paths}
+                   --rootdir=${PROJECT_SOURCE_DIR} --basetemp=${scratch}/pytest ${extra} ${paths}
            WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
   set_tests_properties(${T_NAME} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
     LABELS "${T_LABELS}"
     RESOURCE_LOCK "${T_LOCKS}"
-    ENVIRONMENT "VEXILO_LIB=${VEXILO_LIB_DIR};VEXILO_BIN=${VEXILO_BIN_DIR};PYTHONPATH=${PROJECT_SOURCE_DIR}/host:${PROJECT_SOURCE_DIR};PYTHONDONTWRITEBYTECODE=1")
+    ENVIRONMENT "VEXILO_LIB=${VEXILO_LIB_DIR};VEXILO_BIN=${VEXILO_BIN_DIR};PYTHONPATH=${PROJECT_SOURCE_DIR}/host:${PROJECT_SOURCE_DIR};PYTHONDONTWRITEBYTECODE=1;TMPDIR=${scratch}/tmp")
 endfunction()
