@@ -19,11 +19,11 @@ using py::object;
 // of the text is examined.
 int valid_mac(const frame& f, handle mac) {
     if (mac.ptr() == Py_None) return 0;
-    return py::truth(f.global("re").attr("match")(py::str("(?:[0-9a-fA-F]:?){12}"), mac));
+    return py::truth(f.global("re").call("match", py::str("(?:[0-9a-fA-F]:?){12}"), mac));
 }
 
 int valid_host(handle host) {
-    const int http = py::truth(host.attr("startswith")(py::str("http")));
+    const int http = py::truth(host.call("startswith", py::str("http")));
     if (http <= 0) return http;
     const int bare = py::equal(host, py::str("http://"));
     return bare < 0 ? -1 : !bare;
@@ -32,11 +32,12 @@ int valid_host(handle host) {
 // "mac=<mac>; stb_lang=en;", as bytes under PY3.
 object cookie(const frame& f, handle mac) {
     LET(text, py::str("mac=") + mac + py::str("; stb_lang=en;"));
-    TEST(py3, py::truth(f.global("PY3")));
-    return py3 ? text.attr("encode")(py::str("utf-8")) : text;
+    LET(py3_flag, f.global("PY3"));
+    TEST(py3, py::truth(py3_flag));
+    return py3 ? text.call("encode", py::str("utf-8")) : text;
 }
 
-object error_message(handle error) { return error.attr("getErrorMessage")(); }
+object error_message(handle error) { return error.call("getErrorMessage"); }
 
 }  // namespace
 
@@ -51,22 +52,28 @@ object get_token(const frame& f) {
     LET(headers, self.attr("headers"));
     // A bearer token belongs to the portal that issued it: the token request
     // goes out without the one an earlier run left in the shared headers.
-    TRY(headers.attr("pop")(py::bytes("Authorization"), py::none()));
-    TRY(headers.set_item(py::bytes("Cookie"), cookie(f, mac)));
-    LET(address, host + token_request() + mac);
-    TRY(self.attr("callApi")(address, self.attr("parseToken"), py::kw("message", py::str("Getting Token...."))));
+    TRY(headers.call("pop", py::bytes("Authorization"), py::none()));
+    LET(cookie_text, cookie(f, mac));
+    TRY(headers.set_item(py::bytes("Cookie"), cookie_text));
+    LET(request, token_request());
+    LET(address, host + request + mac);
+    LET(handler, self.attr("parseToken"));
+    TRY(self.call("callApi", address, handler, py::kw("message", py::str("Getting Token...."))));
     return py::none();
 }
 
 object call_api(const frame& f) {
     auto [self, url, callback, message] = f.params<4>();
-    TRY(self["sub_info_icon"].attr("hide")());
-    TRY(self["mac_icon"].attr("hide")());
-    TRY(self["message"].attr("show")());
-    TRY(self["message"].attr("setText")(message));
-    LET(address, url.attr("encode")(py::str("utf-8")));
-    LET(reply, f.global("getPage")(address, py::kw("headers", self.attr("headers"))));
-    TRY(reply.attr("addCallback")(callback).attr("addErrback")(self.attr("errorCall")));
+    TRY(self["sub_info_icon"].call("hide"));
+    TRY(self["mac_icon"].call("hide"));
+    TRY(self["message"].call("show"));
+    TRY(self["message"].call("setText", message));
+    LET(address, url.call("encode", py::str("utf-8")));
+    LET(get_page, f.global("getPage"));
+    LET(headers, self.attr("headers"));
+    LET(reply, get_page(address, py::kw("headers", headers)));
+    LET(chained, reply.call("addCallback", callback));
+    TRY(chained.call("addErrback", self.attr("errorCall")));
     return py::none();
 }
 
@@ -74,18 +81,26 @@ namespace {
 
 // The guarded part of parseToken: keep the token, ask for the profile.
 object send_profile_request(const frame& f, handle self, handle text) {
-    LET(token, f.global("json").attr("loads")(text)["js"]["token"]);
-    TRY(self.attr("headers").set_item(py::bytes("Authorization"), py::format("Bearer {}", token)));
-    LET(address, self.attr("host") + profile_request());
-    return self.attr("callApi")(address, self.attr("emptyCall"),
-                                py::kw("message", py::str("Account info in progress...")));
+    LET(token, f.global("json").call("loads", text)["js"]["token"]);
+    LET(headers, self.attr("headers"));
+    LET(bearer, py::format("Bearer {}", token));
+    TRY(headers.set_item(py::bytes("Authorization"), bearer));
+    LET(host, self.attr("host"));
+    LET(request, profile_request());
+    LET(address, host + request);
+    LET(handler, self.attr("emptyCall"));
+    return self.call("callApi", address, handler, py::kw("message", py::str("Account info in progress...")));
 }
 
 // The guarded part of emptyCall: any JSON reply leads to the account request.
 object send_account_request(const frame& f, handle self, handle text) {
-    TRY(f.global("json").attr("loads")(text));
-    LET(address, self.attr("host") + account_request() + self.attr("mac"));
-    return self.attr("callApi")(address, self.attr("checkIFvalide"));
+    TRY(f.global("json").call("loads", text));
+    LET(host, self.attr("host"));
+    LET(request, account_request());
+    LET(mac, self.attr("mac"));
+    LET(address, host + request + mac);
+    LET(handler, self.attr("checkIFvalide"));
+    return self.call("callApi", address, handler);
 }
 
 }  // namespace
@@ -101,9 +116,11 @@ object error_call(const frame& f) {
     if (!given) return py::none();
     TEST(gone, closed(self));
     if (gone) return py::none();
-    TEST(closed, py::equal(error_message(error), py::str("Connection was closed cleanly.")));
+    LET(first, error_message(error));
+    TEST(closed, py::equal(first, py::str("Connection was closed cleanly.")));
     if (closed) return say(self, "Connection Failed.");
-    TEST(dns, py::contains(error_message(error), py::str("DNS lookup failed")));
+    LET(second, error_message(error));
+    TEST(dns, py::contains(second, py::str("DNS lookup failed")));
     if (dns) return say(self, "DNS lookup failed");
     TRY(say(self, "Unhandled exception"));
     TRY(f.global("log")(error_message(error)));

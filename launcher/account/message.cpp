@@ -10,13 +10,13 @@ int closed(py::handle self) {
     return present < 0 ? -1 : !present;
 }
 
-py::object say(py::handle self, const char* text) {
-    TRY(self["message"].attr("setText")(py::str(text)));
+py::object say(py::handle self, py::name text) {
+    TRY(self["message"].call("setText", py::str(text)));
     return py::none();
 }
 
 py::object login_failed(py::handle self) {
-    TRY(self["message"].attr("show")());
+    TRY(self["message"].call("show"));
     return say(self, "Login Failed.");
 }
 

@@ -11,7 +11,7 @@ namespace launcher::account {
 int closed(py::handle self);
 
 // Sets the text only; the label's visibility stays as it is.
-py::object say(py::handle self, const char* text);
+py::object say(py::handle self, py::name text);
 
 // A reply handler failed: shows the label with "Login Failed.".
 py::object login_failed(py::handle self);

@@ -8,9 +8,10 @@
 namespace launcher::account {
 
 py::object reply_text(const py::frame& f, py::handle data) {
-    TEST(py3, py::truth(f.global("PY3")));
-    if (!py3) return py::object::borrow(data.ptr());
-    return data.attr("decode")(py::str("utf-8"));
+    LET(py3_flag, f.global("PY3"));
+    TEST(py3, py::truth(py3_flag));
+    if (!py3) return data;
+    return data.call("decode", py::str("utf-8"));
 }
 
 py::object handle_reply(const py::frame& f, guarded_step step) {

@@ -1,52 +1,35 @@
 #include "requests.h"
 
-#include "../module/py/call.h"
-#include "../module/py/steps.h"
+#include "../module/py/text.h"
 
-#include <cstdarg>
 #include <cstddef>
 
 namespace launcher::account {
 namespace {
 
-// "".join of one-character texts, one per character code up to a 0. The
-// codes travel as call arguments, so no request text is stored whole.
-py::object join_pieces(int code, ...) {
-    LET(parts, py::list());
-    va_list codes;
-    va_start(codes, code);
-    for (; code != 0 && parts; code = va_arg(codes, int))
-        if (!py::append(parts, py::object::steal(PyUnicode_FromOrdinal(code)))) parts = {};
-    va_end(codes);
-    TRY(parts);
-    return py::str("").attr("join")(parts);
+// A request text as the file holds it: back to front, so that no request
+// text is stored whole; it is turned round when the request is made.
+template <std::size_t Length>
+struct stored_text {
+    char chars[Length];
+};
+
+template <std::size_t Length, std::size_t N>
+consteval stored_text<Length> back_to_front(const char (&text)[N]) {
+    static_assert(N - 1 == Length, "a request text has its own fixed length");
+    stored_text<Length> stored{};
+    for (std::size_t i = 0; i < Length; ++i) stored.chars[i] = text[Length - 1 - i];
+    return stored;
 }
 
-template <std::size_t Length, class... Chars>
-py::object joined(Chars... pieces) {
-    static_assert(sizeof...(Chars) == Length, "a request text has its own fixed length");
-    return join_pieces(int(pieces)..., 0);
-}
+constexpr auto token_text = back_to_front<49>("/portal.php?type=stb&action=handshake&token=&mac=");
+constexpr auto profile_text = back_to_front<39>("/portal.php?type=stb&action=get_profile");
+constexpr auto account_text = back_to_front<55>("/portal.php?type=account_info&action=get_main_info&mac=");
 
 }  // namespace
 
-py::object token_request() {
-    return joined<49>('/', 'p', 'o', 'r', 't', 'a', 'l', '.', 'p', 'h', 'p', '?', 't', 'y', 'p', 'e', '=', 's',
-                      't', 'b', '&', 'a', 'c', 't', 'i', 'o', 'n', '=', 'h', 'a', 'n', 'd', 's', 'h', 'a', 'k',
-                      'e', '&', 't', 'o', 'k', 'e', 'n', '=', '&', 'm', 'a', 'c', '=');
-}
-
-py::object profile_request() {
-    return joined<39>('/', 'p', 'o', 'r', 't', 'a', 'l', '.', 'p', 'h', 'p', '?', 't', 'y', 'p', 'e', '=', 's',
-                      't', 'b', '&', 'a', 'c', 't', 'i', 'o', 'n', '=', 'g', 'e', 't', '_', 'p', 'r', 'o', 'f',
-                      'i', 'l', 'e');
-}
-
-py::object account_request() {
-    return joined<55>('/', 'p', 'o', 'r', 't', 'a', 'l', '.', 'p', 'h', 'p', '?', 't', 'y', 'p', 'e', '=', 'a',
-                      'c', 'c', 'o', 'u', 'n', 't', '_', 'i', 'n', 'f', 'o', '&', 'a', 'c', 't', 'i', 'o', 'n',
-                      '=', 'g', 'e', 't', '_', 'm', 'a', 'i', 'n', '_', 'i', 'n', 'f', 'o', '&', 'm', 'a', 'c',
-                      '=');
-}
+py::object token_request() { return py::from_back_to_front(token_text.chars, sizeof token_text.chars); }
+py::object profile_request() { return py::from_back_to_front(profile_text.chars, sizeof profile_text.chars); }
+py::object account_request() { return py::from_back_to_front(account_text.chars, sizeof account_text.chars); }
 
 }  // namespace launcher::account

@@ -1,6 +1,5 @@
-// The portal API's request texts. Each is put together from single
-// characters when it is needed; the MAC address follows the first and the
-// third.
+// The portal API's request texts, each made in one step when it is needed;
+// the MAC address follows the first and the third.
 #pragma once
 
 #include "../module/py/object.h"

@@ -3,6 +3,7 @@
 #include "methods.h"
 #include "reply.h"
 
+#include "../module/actions.h"
 #include "../module/py/call.h"
 #include "../module/py/steps.h"
 
@@ -11,52 +12,62 @@ namespace {
 
 using py::frame;
 using py::handle;
+using py::name;
 using py::object;
 
 // The five labels, created and registered in this order.
-constexpr const char* label_names[] = {"sub_info", "sub_info_icon", "mac", "mac_icon", "message"};
+constexpr name label_names[] = {"sub_info", "sub_info_icon", "mac", "mac_icon", "message"};
+
+constexpr action cancel_action[] = {{"cancel", "exit"}};
 
 object skin_file(const frame& f) {
-    TEST(hd, py::truth(f.global("isHD")()));
-    return py::format("assets/skin/{}", py::str(hd ? "/HD/TarnixInfo.xml" : "/FHD/TarnixInfoFHD.xml"));
+    LET(hd_answer, f.global("isHD")());
+    TEST(hd, py::truth(hd_answer));
+    return py::format("assets/skin/{}", py::str(hd ? name("/HD/TarnixInfo.xml") : name("/FHD/TarnixInfoFHD.xml")));
 }
 
 // conf.portals[conf.portal.value].portal.value: the selected portal's text,
 // the portal address, then "/c", then a query ending in "mac=" and the MAC.
 object portal_text(const frame& f) {
     LET(conf, f.global("conf"));
-    return conf.attr("portals")[conf.attr("portal").attr("value")].attr("portal").attr("value");
+    LET(portals, conf.attr("portals"));
+    LET(selected, conf.attr("portal").attr("value"));
+    return portals[selected].attr("portal").attr("value");
 }
 
 // The text before the last "/c"; all of it when there is none.
-object portal_host(handle text) { return text.attr("rsplit")(py::str("/c"), py::integer(1)).at(0); }
+object portal_host(handle text) {
+    LET(one, py::integer(1));
+    return text.call("rsplit", py::str("/c"), one).at(0);
+}
 
 // The text after the last "mac="; all of it when there is none.
-object portal_mac(handle text) { return text.attr("rsplit")(py::str("mac="), py::integer(1)).at(-1); }
-
-// ActionMap(["TarnixAction"], {"cancel": self.exit}, -1)
-object cancel_action(const frame& f, handle self) {
-    LET(contexts, py::list());
-    TRY(py::append(contexts, py::str("TarnixAction")));
-    LET(actions, py::dict());
-    TRY(actions.set_item("cancel", self.attr("exit")));
-    return f.global("ActionMap")(contexts, actions, py::integer(-1));
+object portal_mac(const frame& f) {
+    LET(text, portal_text(f));
+    LET(one, py::integer(1));
+    return text.call("rsplit", py::str("mac="), one).at(-1);
 }
 
 }  // namespace
 
 object init(const frame& f) {
     auto [self, session] = f.params<2>();
-    TRY(f.global("Screen").attr("__init__")(self, session));
-    TRY(self.set_attr("skin", f.global("readFromFile")(skin_file(f))));
-    TRY(self.set_attr("host", portal_host(portal_text(f))));
-    object mac = portal_mac(portal_text(f));
+    TRY(f.global("Screen").call("__init__", self, session));
+    LET(read_file, f.global("readFromFile"));
+    LET(skin_path, skin_file(f));
+    TRY(self.set_attr("skin", read_file(skin_path)));
+    LET(text, portal_text(f));
+    TRY(self.set_attr("host", portal_host(text)));
+    object mac = portal_mac(f);
     TEST(no_mac, py::except(mac));
-    TRY(self.set_attr("mac", no_mac ? py::none() : mac));
-    for (const char* name : label_names) TRY(self.set_item(name, f.global("Label")()));
-    TRY(self.set_item("actions", cancel_action(f, self)));
+    TRY(self.set_attr("mac", no_mac ? py::none() : handle(mac)));
+    for (name label : label_names) {
+        LET(component, f.global("Label")());
+        TRY(self.set_item(label, component));
+    }
+    TRY(self.set_item("actions", action_map(f, self, cancel_action)));
     TRY(self.set_attr("headers", f.global("HEADERS")));
-    TRY(self.attr("onLayoutFinish").attr("append")(self.attr("getToken")));
+    TRY(self.attr("onLayoutFinish").call("append", self.attr("getToken")));
     return py::none();
 }
 
@@ -64,11 +75,12 @@ namespace {
 
 // The guarded part of checkIFvalide: fill in and show the result lines.
 object show_account(const frame& f, handle self, handle text) {
-    LET(date_end, f.global("json").attr("loads")(text)["js"]["phone"]);
-    TRY(self["sub_info"].attr("setText")(py::format("Expire on : {}", date_end)));
-    TRY(self["mac"].attr("setText")(py::format("MAC : {}", self.attr("mac"))));
-    for (const char* name : {"mac_icon", "mac", "sub_info", "sub_info_icon"}) TRY(self[name].attr("show")());
-    return self["message"].attr("hide")();
+    LET(date_end, f.global("json").call("loads", text)["js"]["phone"]);
+    TRY(self["sub_info"].call("setText", py::format("Expire on : {}", date_end)));
+    TRY(self["mac"].call("setText", py::format("MAC : {}", self.attr("mac"))));
+    for (name label : {name("mac_icon"), name("mac"), name("sub_info"), name("sub_info_icon")})
+        TRY(self[label].call("show"));
+    return self["message"].call("hide");
 }
 
 }  // namespace
@@ -77,7 +89,7 @@ object check_if_valid(const frame& f) { return handle_reply(f, show_account); }
 
 object exit(const frame& f) {
     auto [self] = f.params<1>();
-    TRY(self.attr("close")());
+    TRY(self.call("close"));
     return py::none();
 }
 

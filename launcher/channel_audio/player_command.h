@@ -10,4 +10,9 @@ namespace launcher {
 // reaches the player as one argument and nothing else runs.
 py::object player_command(py::handle url, py::handle sink, py::handle volume);
 
+// Whether the shell can be given `cmd` at all: 1 when it can; 0 when it
+// cannot (a NUL, text with no UTF-8 form, longer than one argument may be),
+// with `reason` set to the text that says why; -1 when the check failed.
+int startable(py::handle cmd, py::object& reason);
+
 }  // namespace launcher

@@ -1,87 +1,95 @@
 // The channel-audio screen: the live TV browser, playing only a channel's
 // sound through the external player.
+#include "../module/actions.h"
 #include "../module/classes.h"
 #include "../module/py/call.h"
 #include "../module/py/steps.h"
 #include "player_command.h"
 
-#include <utility>
-
 namespace launcher {
 namespace {
 
 using py::frame;
+using py::handle;
 using py::object;
 
 // The remote's actions and the browser methods they call.
-constexpr std::pair<const char*, const char*> actions[] = {
-    {"cancel", "exit"},    {"ok", "ok"},         {"up", "keyUp"},         {"down", "keyDown"},
-    {"right", "keyRight"}, {"left", "keyLeft"},  {"green", "resetAudio"},
+constexpr action browser_actions[] = {
+    {"cancel", "exit"},    {"ok", "ok"},        {"up", "keyUp"},         {"down", "keyDown"},
+    {"right", "keyRight"}, {"left", "keyLeft"}, {"green", "resetAudio"},
 };
-
-object action_map(const frame& f, py::handle self) {
-    LET(action_map_class, f.global("ActionMap"));
-    LET(contexts, py::list());
-    TRY(py::append(contexts, py::str("TarnixAction")));
-    LET(table, py::dict());
-    for (const auto& [action, method] : actions) TRY(table.set_item(action, self.attr(method)));
-    return action_map_class(contexts, table, py::integer(-1));
-}
 
 object init(const frame& f) {
     auto [self, session] = f.params<2>();
-    TRY(f.global("Vexilo").attr("__init__")(self, session));
-    TRY(self.set_item("actions", action_map(f, self)));
+    TRY(f.global("Vexilo").call("__init__", self, session));
+    TRY(self.set_item("actions", action_map(f, self, browser_actions)));
     TRY(self.set_attr("alsa", py::none()));
-    TEST(ealsa, py::truth(f.global("HAVE_EALSA")));
-    if (ealsa) TRY(self.set_attr("alsa", f.global("eAlsaOutput").attr("getInstance")()));
+    LET(ealsa_flag, f.global("HAVE_EALSA"));
+    TEST(ealsa, py::truth(ealsa_flag));
+    if (ealsa) TRY(self.set_attr("alsa", f.global("eAlsaOutput").call("getInstance")));
     TRY(self.set_attr("container", f.global("eConsoleAppContainer")()));
     TRY(self.set_attr("Audiocontainer", f.global("eConsoleAppContainer")()));
-    TRY(self.set_attr("lastservice", self.attr("session").attr("nav").attr("getCurrentlyPlayingServiceReference")()));
+    TRY(self.set_attr("lastservice", self.attr("session").attr("nav").call("getCurrentlyPlayingServiceReference")));
     return py::none();
 }
 
 // The guarded part of playURL: the reply's stream command, "ffmpeg " taken
 // out, handed to the player.
-object start_from_reply(const frame& f, py::handle self, py::handle reply_text) {
-    LET(reply, f.global("json").attr("loads")(reply_text));
-    LET(channel_url, reply["js"]["cmd"].attr("replace")(py::str("ffmpeg "), py::str("")));
-    return self.attr("startSonaro")(channel_url);
+object start_from_reply(const frame& f, handle self, handle reply_text) {
+    LET(reply, f.global("json").call("loads", reply_text));
+    LET(channel_url, reply["js"]["cmd"].call("replace", py::str("ffmpeg "), py::str("")));
+    return self.call("startSonaro", channel_url);
+}
+
+// The status line says the channel cannot be played, and the log why.
+object show_failure(const frame& f, handle self, handle why) {
+    TRY(self["list"].call("hide"));
+    TRY(self["status"].call("show"));
+    TRY(self["status"].call("setText", py::str("Failed to get url, reload Geners....")));
+    LET(line, py::str("Failed to get url : ") + py::str_of(why));
+    TRY(f.global("log")(line));
+    return py::none();
 }
 
 // An unusable reply: back out of the browsing states, say so, log it and
 // ask for a new token, replaying once it has come.
-object reply_failed(const frame& f, py::handle self, py::handle error) {
+object reply_failed(const frame& f, handle self, handle error) {
     TRY(self.set_attr("inGeneres", py::boolean(false)));
     TRY(self.set_attr("inProgress", py::boolean(false)));
-    TRY(self["list"].attr("hide")());
-    TRY(self["status"].attr("show")());
-    TRY(self["status"].attr("setText")(py::str("Failed to get url, reload Geners....")));
-    TRY(f.global("log")(py::str("Failed to get url : ") + py::str_of(error)));
-    return self.attr("reloadToken")(py::kw("callback", py::str("rePlay")));
+    TRY(show_failure(f, self, error));
+    return self.call("reloadToken", py::kw("callback", py::str("rePlay")));
 }
 
 object play_url(const frame& f) {
     auto [self, ffmpeg_cmd] = f.params<2>();
-    object reply_text = object::borrow(ffmpeg_cmd.ptr());
-    TEST(py3, py::truth(f.global("PY3")));
-    if (py3) TRY(reply_text = reply_text.attr("decode")());
-    if (start_from_reply(f, self, reply_text)) return py::none();
-    if (!PyErr_ExceptionMatches(PyExc_ValueError)) return {};
-    LET(error, py::caught());
-    TRY(reply_failed(f, self, error));
+    object reply_text = ffmpeg_cmd;
+    LET(py3_flag, f.global("PY3"));
+    TEST(py3, py::truth(py3_flag));
+    if (py3) TRY(reply_text = reply_text.call("decode"));
+    object error;
+    TEST(unusable, py::except(start_from_reply(f, self, reply_text), PyExc_ValueError, error));
+    if (unusable) TRY(reply_failed(f, self, error));
     return py::none();
 }
 
 object start_sonaro(const frame& f) {
     auto [self, url] = f.params<2>();
-    TEST(web, py::truth(url.attr("startswith")(py::str("http"))));
+    TEST(web, py::truth(url.call("startswith", py::str("http"))));
     if (!web) return py::none();
-    LET(settings, f.global("config").attr("plugins").attr("Sonaro"));
-    LET(cmd, player_command(url, settings.attr("sync").attr("value"), settings.attr("volLevel").attr("value")));
-    TRY(self.attr("runCmdAndSaveProcessIdToFile")(cmd, py::str("/tmp/.sonaro.pid"), py::str("w")));
-    TRY(self["status"].attr("hide")());
-    TRY(self["list"].attr("show")());
+    LET(sink, f.global("config").attr("plugins").attr("Sonaro").attr("sync").attr("value"));
+    LET(volume, f.global("config").attr("plugins").attr("Sonaro").attr("volLevel").attr("value"));
+    LET(cmd, player_command(url, sink, volume));
+    // A command the shell cannot be given starts nothing: the screen shows
+    // the failure and the browser takes keys again.
+    object why;
+    TEST(can_start, startable(cmd, why));
+    if (!can_start) {
+        TRY(self.set_attr("inProgress", py::boolean(false)));
+        return show_failure(f, self, why);
+    }
+    TRY(self.call("runCmdAndSaveProcessIdToFile", cmd, py::str("/tmp/.sonaro.pid"), py::str("w")));
+    TRY(self["status"].call("hide"));
+    TRY(self["list"].call("show"));
     TRY(self.set_attr("inProgress", py::boolean(false)));
     TRY(self.set_attr("inChannels", py::boolean(true)));
     return py::none();

@@ -3,8 +3,6 @@
 namespace launcher::menu {
 namespace {
 
-constexpr const char* box_line = "<widget backgroundColor=\"#20000000\" name=\"entry_%d\" position=\"%d,%d\" size=\"%s\" />";
-
 // Headers end with the 20 spaces the widget lines continue after; "{}" takes
 // the version.
 constexpr layout hd_layout = {
@@ -22,9 +20,8 @@ constexpr layout hd_layout = {
     "                        <eLabel text=\"Vexilo\" font=\"KelvraFont;35\" position=\"136,26\" size=\"400,80\" backgroundColor=\"#272727\" zPosition=\"-1\" transparent=\"1\" />\n"
     "                        <eLabel text=\"V{}\" font=\"KelvraFont;20\" position=\"1150,650\" size=\"400,80\" valign=\"center\" backgroundColor=\"#272727\" zPosition=\"-1\" transparent=\"1\" />\n"
     "                    ",
-    .box_line = box_line,
-    .title_line = "<widget foregroundColor=\"#20DCE1E3\" backgroundColor=\"#20000000\" text=\"%U\" name=\"label_%d\" position=\"%d,%d\" size=\"350,84\" zPosition=\"3\" font=\"KelvraFont;28\" halign=\"center\" valign=\"center\" transparent=\"1\" />",
-    .glyph_line = "<widget foregroundColor=\"#20DCE1E3\" backgroundColor=\"#20000000\" text=\"%U\" name=\"icon_%d\" position=\"%d,%d\" size=\"180,100\" zPosition=\"3\" transparent=\"1\" font=\"Icons;70\" halign=\"center\" valign=\"center\" />",
+    .title_line = "<widget foregroundColor=\"#20DCE1E3\" backgroundColor=\"#20000000\" text=\"%s\" name=\"label_%d\" position=\"%d,%d\" size=\"350,84\" zPosition=\"3\" font=\"KelvraFont;28\" halign=\"center\" valign=\"center\" transparent=\"1\" />",
+    .glyph_line = "<widget foregroundColor=\"#20DCE1E3\" backgroundColor=\"#20000000\" text=\"%s\" name=\"icon_%d\" position=\"%d,%d\" size=\"180,100\" zPosition=\"3\" transparent=\"1\" font=\"Icons;70\" halign=\"center\" valign=\"center\" />",
     .vod_title = "VODS",
 };
 
@@ -43,14 +40,15 @@ constexpr layout fhd_layout = {
     "                        <eLabel text=\"Vexilo\" font=\"KelvraFont;45\" position=\"156,45\" size=\"400,80\" backgroundColor=\"#272727\" zPosition=\"-1\" transparent=\"1\" />\n"
     "                        <eLabel text=\"V{}\" font=\"KelvraFont;30\" position=\"1750,1000\" size=\"400,80\" valign=\"center\" backgroundColor=\"#272727\" zPosition=\"-1\" transparent=\"1\" />\n"
     "                    ",
-    .box_line = box_line,
-    .title_line = "<widget foregroundColor=\"#20DCE1E3\" backgroundColor=\"#20000000\" text=\"%U\" name=\"label_%d\" position=\"%d,%d\" size=\"370,84\" zPosition=\"3\" font=\"KelvraFont;38\" halign=\"center\" valign=\"center\" transparent=\"1\" />",
-    .glyph_line = "<widget foregroundColor=\"#20DCE1E3\" backgroundColor=\"#20000000\" text=\"%U\" name=\"icon_%d\" position=\"%d,%d\" size=\"180,100\" zPosition=\"3\" transparent=\"1\" font=\"Icons;120\" halign=\"center\" valign=\"center\" />",
+    .title_line = "<widget foregroundColor=\"#20DCE1E3\" backgroundColor=\"#20000000\" text=\"%s\" name=\"label_%d\" position=\"%d,%d\" size=\"370,84\" zPosition=\"3\" font=\"KelvraFont;38\" halign=\"center\" valign=\"center\" transparent=\"1\" />",
+    .glyph_line = "<widget foregroundColor=\"#20DCE1E3\" backgroundColor=\"#20000000\" text=\"%s\" name=\"icon_%d\" position=\"%d,%d\" size=\"180,100\" zPosition=\"3\" transparent=\"1\" font=\"Icons;120\" halign=\"center\" valign=\"center\" />",
     .vod_title = "Video Ondemand",
 };
 
 }  // namespace
 
 const layout& layout_for(bool hd) { return hd ? hd_layout : fhd_layout; }
+
+const char box_line[] = "<widget backgroundColor=\"#20000000\" name=\"entry_%d\" position=\"%d,%d\" size=\"%s\" />";
 
 }  // namespace launcher::menu

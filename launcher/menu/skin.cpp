@@ -5,60 +5,79 @@
 
 #include "../module/py/call.h"
 #include "../module/py/steps.h"
+#include "../module/py/text.h"
 
 namespace launcher::menu {
 namespace {
 
 using py::handle;
+using py::name;
 using py::object;
 
 struct entry_def {
-    const char* title;  // null: the layout's video-on-demand title
-    const char* glyph;
-    const char* screen;  // the module-level name of the screen class
+    name title;  // none: the layout's video-on-demand title
+    name glyph;
+    name screen;  // the module-level name of the screen class
     bool audio_only;
 };
 
 constexpr entry_def entries[] = {
     {"Live TV", "&#xe30c;", "Vexilo", false},
-    {nullptr, "&#xe63a;", "VexiloVod", false},
+    {{}, "&#xe63a;", "VexiloVod", false},
     {"TV Shows", "&#xe066;", "VexiloSeries", false},
     {"Account Info", "&#xe853;", "AccountInfo", false},
     {"Portals", "&#xe896;", "VexiloConfig", false},
     {"Tarnix-Sonaro", "&#xe03e;", "VexiloSonaro", true},
     {"Settings", "&#xe8b8;", "VexiloConfig", false},
 };
+constexpr std::size_t max_entries = sizeof entries / sizeof entries[0];
 
-object format(const char* pattern, auto... values) { return object::steal(PyUnicode_FromFormat(pattern, values...)); }
+// The menu as built: title and glyph of each entry, in list order.
+struct menu_entry {
+    name title, glyph;
+};
 
-object entry_tuple(const py::frame& f, const entry_def& e, const layout& l) {
-    return py::tuple(py::str(e.title ? e.title : l.vod_title), py::str(e.glyph), f.global(e.screen));
-}
-
-bool append_entries(const py::frame& f, handle list, const layout& l) {
+bool append_entries(const py::frame& f, handle list, const layout& l, menu_entry* chosen, std::size_t& count) {
     for (const entry_def& e : entries) {
         if (e.audio_only) {
-            TEST(sonaro, py::truth(f.global("SONARO")));
+            LET(sonaro_flag, f.global("SONARO"));
+            TEST(sonaro, py::truth(sonaro_flag));
             if (!sonaro) continue;
         }
-        TRY(py::append(list, entry_tuple(f, e, l)));
+        const name title = e.title.empty() ? l.vod_title : e.title;
+        LET(screen, f.global(e.screen));
+        LET(entry, py::tuple(py::str(title), py::str(e.glyph), screen));
+        TRY(py::append(list, entry));
+        chosen[count++] = {title, e.glyph};
     }
     return true;
 }
 
-// The box, title and glyph lines of entry n with its box at (x, y).
-object widget_lines(handle entry, long n, int x, int y, const layout& l) {
-    LET(title, entry.at(0));
-    LET(glyph, entry.at(1));
-    return format(l.box_line, int(n), x, y, l.box_size) +
-           format(l.title_line, title.ptr(), int(n), x + l.title_dx, y + l.title_dy) +
-           format(l.glyph_line, glyph.ptr(), int(n), x + l.glyph_dx, y + l.glyph_dy);
+// The box, title and glyph lines of entry n with its box at (x, y): the
+// box as the grid's layout sizes it, title and glyph as `l` places them.
+bool widget_lines(py::text_builder& skin, const menu_entry& e, long n, long x, long y, const layout& grid,
+                  const layout& l) {
+    const long box[] = {n, x, y};
+    const long title[] = {n, x + l.title_dx, y + l.title_dy};
+    const long glyph[] = {n, x + l.glyph_dx, y + l.glyph_dy};
+    return skin.fill(box_line, box, grid.box_size) && skin.fill(l.title_line, title, e.title.text()) &&
+           skin.fill(l.glyph_line, glyph, e.glyph.text());
 }
 
 bool add_components(const py::frame& f, handle self, long n) {
-    for (const char* kind : {"entry_%ld", "label_%ld", "icon_%ld"})
-        TRY(self.set_item(format(kind, n), f.global("Label")()));
+    for (name kind : {name("entry_"), name("label_"), name("icon_")}) {
+        LET(label, f.global("Label")());
+        LET(key, py::numbered(kind, n));
+        TRY(self.set_item(key, label));
+    }
     return true;
+}
+
+bool add_corner(handle pos, long x, long y) {
+    LET(left, py::integer(x));
+    LET(top, py::integer(y));
+    LET(pair, py::tuple(left, top));
+    return py::append(pos, pair);
 }
 
 }  // namespace
@@ -67,31 +86,34 @@ object build_skin(const py::frame& f) {
     auto [self] = f.params<1>();
     TRY(self.set_attr("list", py::list()));
     LET(list, self.attr("list"));
-    TEST(hd, py::truth(f.global("isHD")()));
+    LET(hd_answer, f.global("isHD")());
+    TEST(hd, py::truth(hd_answer));
     const layout& grid = layout_for(hd);
-    TRY(append_entries(f, list, grid));
-    TEST(sonaro, py::truth(f.global("SONARO")));
-    int posx = grid.x_start;
-    int posy = sonaro ? grid.y_start_with_audio : grid.y_start;
-    LET(skincontent, py::str(""));
-    LET(header, py::str(grid.header).attr("format")(f.global("Ver")));
+    menu_entry chosen[max_entries];
+    std::size_t count = 0;
+    TRY(append_entries(f, list, grid, chosen, count));
+    LET(sonaro_flag, f.global("SONARO"));
+    TEST(sonaro, py::truth(sonaro_flag));
+    long posx = grid.x_start;
+    long posy = sonaro ? grid.y_start_with_audio : grid.y_start;
+    py::text_builder skin;
+    LET(version, f.global("Ver"));
+    TRY(skin.fill(grid.header, nullptr, nullptr, version));
     LET(pos, self.attr("pos"));
-    const Py_ssize_t count = py::size(list);
-    TRY(count >= 0);
-    for (long n = 1; n <= count; ++n) {
-        TEST(entry_hd, py::truth(f.global("isHD")()));
-        LET(entry, list.at(n - 1));
-        skincontent = skincontent + widget_lines(entry, n, posx, posy, layout_for(entry_hd));
-        TRY(skincontent);
+    for (long n = 1; n <= long(count); ++n) {
+        LET(entry_answer, f.global("isHD")());
+        TEST(entry_hd, py::truth(entry_answer));
+        TRY(widget_lines(skin, chosen[n - 1], n, posx, posy, grid, layout_for(entry_hd)));
         TRY(add_components(f, self, n));
-        TRY(py::append(pos, py::tuple(py::integer(posx), py::integer(posy))));
+        TRY(add_corner(pos, posx, posy));
         posx += grid.x_step;
         if (n == 3 || n == 6) {
             posx = grid.x_start;
             posy += grid.y_step;
         }
     }
-    return header + skincontent + py::str("</screen>");
+    TRY(skin.fill("</screen>"));
+    return skin.finish();
 }
 
 }  // namespace launcher::menu

@@ -9,27 +9,29 @@
 namespace launcher::menu {
 namespace {
 
-constexpr const char* tmp_dir = "/tmp/.Vexilo";
+constexpr py::name tmp_dir = "/tmp/.Vexilo";
 
-// Like `try: ... except: pass` around a step that already ran.
-py::object ignoring_errors(const py::object&) {
-    PyErr_Clear();
+// `try: <step> except: pass` around a step that already ran.
+py::object ignoring_errors(const py::object& result) {
+    py::except(result, PyExc_BaseException);
     return py::none();
 }
 
 }  // namespace
 
 py::object check_tmp(const py::frame& f) {
-    TEST(exists, py::truth(f.global("fileExists")(py::str(tmp_dir))));
+    LET(exists_answer, f.global("fileExists")(py::str(tmp_dir)));
+    TEST(exists, py::truth(exists_answer));
     if (exists) return py::none();
-    return ignoring_errors(f.global("os").attr("makedirs")(py::str(tmp_dir)));
+    return ignoring_errors(f.global("os").call("makedirs", py::str(tmp_dir)));
 }
 
 py::object del_tmp(const py::frame& f) {
-    TEST(exists, py::truth(f.global("fileExists")(py::str(tmp_dir))));
+    LET(exists_answer, f.global("fileExists")(py::str(tmp_dir)));
+    TEST(exists, py::truth(exists_answer));
     if (!exists) return py::none();
     LET(shutil, py::import("shutil"));
-    return ignoring_errors(shutil.attr("rmtree")(py::str(tmp_dir), py::kw("ignore_errors", py::boolean(true))));
+    return ignoring_errors(shutil.call("rmtree", py::str(tmp_dir), py::kw("ignore_errors", py::boolean(true))));
 }
 
 }  // namespace launcher::menu

@@ -2,36 +2,35 @@
 // moved with the arrow actions; "ok" opens the highlighted entry's screen.
 #include "menu.h"
 
+#include "../module/actions.h"
 #include "../module/classes.h"
 #include "../module/py/call.h"
+#include "../module/py/number.h"
 #include "../module/py/steps.h"
 
 namespace launcher {
 namespace {
 
 using py::frame;
+using py::number;
 using py::object;
+
+constexpr action menu_actions[] = {
+    {"cancel", "exit"}, {"right", "keyRight"}, {"left", "keyLeft"},
+    {"up", "keyUp"},    {"down", "keyDown"},   {"ok", "ok"},
+};
 
 object init(const frame& f) {
     auto [self, session] = f.params<2>();
     TRY(self.set_attr("session", session));
-    TRY(f.global("Screen").attr("__init__")(self, session));
+    TRY(f.global("Screen").call("__init__", self, session));
     TRY(self.set_attr("pos", py::list()));
-    TRY(self.set_attr("skin", self.attr("buildSkin")()));
+    TRY(self.set_attr("skin", self.call("buildSkin")));
     TRY(self.set_attr("current", py::integer(0)));
-    LET(actions, py::dict());
-    TRY(actions.set_item("cancel", self.attr("exit")));
-    TRY(actions.set_item("right", self.attr("keyRight")));
-    TRY(actions.set_item("left", self.attr("keyLeft")));
-    TRY(actions.set_item("up", self.attr("keyUp")));
-    TRY(actions.set_item("down", self.attr("keyDown")));
-    TRY(actions.set_item("ok", self.attr("ok")));
-    LET(contexts, py::list());
-    TRY(py::append(contexts, py::str("TarnixAction")));
-    TRY(self.set_item("actions", f.global("ActionMap")(contexts, actions, py::integer(-1))));
-    TRY(py::append(self.attr("onFirstExecBegin"), self.attr("checkTmp")));
-    TRY(py::append(self.attr("onClose"), self.attr("_VexiloLauncher__delTmp")));
-    TRY(py::append(self.attr("onLayoutFinish"), self.attr("activeBox")));
+    TRY(self.set_item("actions", action_map(f, self, menu_actions)));
+    TRY(self.attr("onFirstExecBegin").call("append", self.attr("checkTmp")));
+    TRY(self.attr("onClose").call("append", self.attr("_VexiloLauncher__delTmp")));
+    TRY(self.attr("onLayoutFinish").call("append", self.attr("activeBox")));
     return py::none();
 }
 
@@ -39,21 +38,24 @@ object init(const frame& f) {
 object move(const frame& f) {
     auto [self, step, direction] = f.params<3>();
     TEST(backwards, py::equal(direction, py::str("backwards")));
-    LET(current, backwards ? self.attr("current") - step : self.attr("current") + step);
-    TRY(self.set_attr("current", current));
-    const Py_ssize_t count = py::size(self.attr("list"));
+    LET(before, self.attr("current"));
+    TRY(self.set_attr("current", number::of(before).plus(step, backwards).value()));
+    LET(moved, self.attr("current"));
+    LET(list, self.attr("list"));
+    const Py_ssize_t count = py::size(list);
     TRY(count >= 0);
-    TEST(past_end, py::greater(self.attr("current"), py::integer(long(count - 1))));
+    TEST(past_end, number::of(moved).compare(long(count - 1), Py_GT));
     if (past_end) TRY(self.set_attr("current", py::integer(0)));
-    TEST(before_start, py::less(self.attr("current"), py::integer(0)));
+    LET(wrapped, self.attr("current"));
+    TEST(before_start, number::of(wrapped).compare(0, Py_LT));
     if (before_start) TRY(self.set_attr("current", py::integer(long(count - 1))));
-    TRY(self.attr("activeBox")());
+    TRY(self.call("activeBox"));
     return py::none();
 }
 
-object key(const frame& f, long step, const char* direction) {
+object key(const frame& f, long step, py::name direction) {
     auto [self] = f.params<1>();
-    TRY(self.attr("move")(py::integer(step), py::str(direction)));
+    TRY(self.call("move", py::integer(step), py::str(direction)));
     return py::none();
 }
 
@@ -65,17 +67,21 @@ object key_up(const frame& f) { return key(f, 3, "backwards"); }
 // Opens the highlighted entry's screen; "Settings" opens it as settings.
 object ok(const frame& f) {
     auto [self] = f.params<1>();
-    LET(entry, self.attr("list")[self.attr("current")]);
+    LET(list, self.attr("list"));
+    LET(current, self.attr("current"));
+    LET(entry, list[current]);
+    LET(title, entry.at(0));
+    TEST(settings, py::equal(title, py::str("Settings")));
+    LET(session, self.attr("session"));
     LET(screen, entry.at(2));
-    TEST(settings, py::equal(entry.at(0), py::str("Settings")));
-    LET(open, self.attr("session").attr("open"));
-    TRY(settings ? open(screen, py::kw("settings", py::boolean(true))) : open(screen));
+    if (settings) TRY(session.call("open", screen, py::kw("settings", py::boolean(true))));
+    else TRY(session.call("open", screen));
     return py::none();
 }
 
 object exit(const frame& f) {
     auto [self] = f.params<1>();
-    TRY(self.attr("close")());
+    TRY(self.call("close"));
     return py::none();
 }
 

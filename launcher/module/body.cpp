@@ -4,6 +4,7 @@
 #include "headers.h"
 #include "py/call.h"
 #include "py/imports.h"
+#include "py/values.h"
 #include "py/steps.h"
 
 namespace launcher {
@@ -12,34 +13,35 @@ namespace {
 // from <module> import <name>, for a facility the receiver may lack: binds
 // the name and `flag` = True, or only `flag` = False when the import raises
 // ImportError. Any other error stays an error.
-bool probe(py::handle ns, const char* module, const char* name, const char* flag) {
-    const bool found = py::import_from(ns, module, {name});
-    if (!found) {
-        if (!PyErr_ExceptionMatches(PyExc_ImportError)) return false;
-        PyErr_Clear();
-    }
-    return ns.set_item(flag, py::boolean(found));
+bool probe(py::handle ns, py::name module, py::name attribute, py::name flag) {
+    const bool found = py::import_from(ns, module, {attribute});
+    TEST(missing, py::except(found ? py::none() : py::handle(), PyExc_ImportError));
+    return ns.set_item(flag, py::boolean(!missing));
 }
 
 py::object is_python3(py::handle version_info) {
-    TEST(three, py::equal(version_info.at(0), py::integer(3)));
-    return py::boolean(three);
+    LET(major, version_info.at(0));
+    LET(three, py::integer(3));
+    TEST(is_three, py::equal(major, three));
+    return py::boolean(is_three);
 }
 
 bool define_class(py::handle ns, py::handle method_type, const py::class_def& def,
-                  std::initializer_list<const char*> base_names) {
+                  std::initializer_list<py::name> base_names) {
     LET(bases, py::object::steal(PyTuple_New(static_cast<Py_ssize_t>(base_names.size()))));
     Py_ssize_t i = 0;
-    for (const char* name : base_names) {
-        LET(base, ns[name]);
+    for (py::name n : base_names) {
+        LET(base, ns[n]);
         PyTuple_SET_ITEM(bases.ptr(), i++, base.release());  // the tuple takes it over
     }
-    return ns.set_item(def.name, py::make_class(method_type, ns, def, bases));
+    LET(made, py::make_class(method_type, ns, def, bases));
+    return ns.set_item(def.id, made);
 }
 
 }  // namespace
 
 bool run_body(py::handle ns) {
+    TRY(py::make_names());
     LET(method_type, py::make_method_type());
     TRY(py::import_from(ns, "Screens.Screen", {"Screen"}));
     TRY(py::import_from(ns, "Components.ActionMap", {"ActionMap"}));
@@ -58,12 +60,14 @@ bool run_body(py::handle ns) {
     TRY(py::import_from(ns, "twisted.internet.protocol", {"Factory"}));
     TRY(py::import_from(ns, "sys", {"version_info"}));
     TRY(py::import_modules(ns, {"re", "json", "os"}));
-    TRY(ns.set_item("PY3", is_python3(ns["version_info"])));
+    LET(version_info, ns["version_info"]);
+    TRY(ns.set_item("PY3", is_python3(version_info)));
     TRY(ns["Factory"].set_attr("noisy", py::boolean(false)));
     TRY(ns.set_item("HEADERS", make_headers()));
     TRY(define_class(ns, method_type, vexilo_launcher, {"Screen"}));
     TRY(define_class(ns, method_type, account_info, {"Screen"}));
-    TEST(sonaro, py::truth(ns["SONARO"]));
+    LET(sonaro_flag, ns["SONARO"]);
+    TEST(sonaro, py::truth(sonaro_flag));
     if (sonaro) TRY(define_class(ns, method_type, vexilo_sonaro, {"Vexilo", "SonaroScreen"}));
     return true;
 }

@@ -8,8 +8,7 @@ namespace launcher {
 namespace {
 
 struct header {
-    const char* name;
-    const char* value;
+    py::name key, value;
 };
 
 // They present the plug-in to portals as a set-top box of the MAG family.
@@ -26,7 +25,11 @@ constexpr header box_headers[] = {
 
 py::object make_headers() {
     LET(headers, py::dict());
-    for (const header& h : box_headers) TRY(headers.set_item(py::bytes(h.name), py::bytes(h.value)));
+    for (const header& h : box_headers) {
+        LET(key, py::bytes(h.key));
+        LET(value, py::bytes(h.value));
+        TRY(headers.set_item(key, value));
+    }
     return headers;
 }
 

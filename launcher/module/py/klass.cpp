@@ -17,31 +17,33 @@ object metaclass_of(handle bases) {
             winner = candidate;
             continue;
         }
-        return raise(PyExc_TypeError,
-                     "metaclass conflict: the metaclass of a derived class must be a (non-strict) "
-                     "subclass of the metaclasses of all its bases");
+        PyErr_SetString(PyExc_TypeError,
+                        "metaclass conflict: the metaclass of a derived class must be a (non-strict) "
+                        "subclass of the metaclasses of all its bases");
+        return {};
     }
     return object::borrow(reinterpret_cast<PyObject*>(winner));
 }
 
-object prepared_namespace(handle meta, handle name, handle bases) {
-    if (!meta) return {};
-    if (!PyObject_HasAttrString(meta.ptr(), "__prepare__")) return dict();
-    return meta.attr("__prepare__")(name, bases);
+object prepared_namespace(handle meta, handle class_name, handle bases) {
+    if (!PyObject_HasAttr(meta.ptr(), object_of("__prepare__"))) return dict();
+    return meta.call("__prepare__", class_name, bases);
 }
 
 }  // namespace
 
 object make_class(handle method_type, handle globals, const class_def& def, handle bases) {
-    LET(name, str(def.name));
+    const handle class_name = str(def.id);
     LET(meta, metaclass_of(bases));
-    LET(ns, prepared_namespace(meta, name, bases));
+    LET(ns, prepared_namespace(meta, class_name, bases));
     TRY(ns.set_item("__module__", str("Launcher")));
-    TRY(ns.set_item("__qualname__", name));
-    for (std::size_t i = 0; i < def.count; ++i)
-        TRY(ns.set_item(stored_name(def.name, def.methods[i].name),
-                        make_method(method_type, globals, def.name, def.methods[i])));
-    return meta(name, bases, ns);
+    TRY(ns.set_item("__qualname__", class_name));
+    for (std::size_t i = 0; i < def.count; ++i) {
+        LET(key, stored_name(def.id, def.methods[i].id));
+        LET(method, make_method(method_type, globals, def.id, def.methods[i]));
+        TRY(ns.set_item(key, method));
+    }
+    return meta(class_name, bases, ns);
 }
 
 }  // namespace py

@@ -8,12 +8,12 @@
 namespace py {
 
 struct class_def {
-    const char* name;
+    name id;
     const method_def* methods;
     std::size_t count;
 
     template <std::size_t N>
-    constexpr class_def(const char* n, const method_def (&m)[N]) : name(n), methods(m), count(N) {}
+    consteval class_def(const char* n, const method_def (&m)[N]) : id(n), methods(m), count(N) {}
 };
 
 // Builds the class `def` with the tuple `bases`: the most derived metaclass

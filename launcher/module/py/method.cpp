@@ -13,8 +13,9 @@ namespace {
 struct method_state {
     vectorcallfunc vectorcall;  // first: the interpreter calls through it
     const method_def* def;
+    std::size_t count;
     object globals;
-    object name;
+    object own_name;
     object qualname;
     std::array<object, max_params> defaults;
 };
@@ -27,17 +28,17 @@ struct method_object {
 method_state& as_method(PyObject* self) { return reinterpret_cast<method_object*>(self)->state; }
 
 // "'a'", "'a' and 'b'", "'a', 'b', and 'c'", as the interpreter lists names.
-object quoted_list(const char* const* names, std::size_t count) {
+object quoted_list(const name* names, std::size_t count) {
     object text = str("");
     for (std::size_t i = 0; i < count && text; ++i) {
         const char* sep = i == 0 ? "" : count == 2 ? " and " : i + 1 == count ? ", and " : ", ";
-        text = text + object::steal(PyUnicode_FromFormat("%s'%s'", sep, names[i]));
+        text = text + object::steal(PyUnicode_FromFormat("%s'%s'", sep, names[i].text()));
     }
     return text;
 }
 
-PyObject* too_many_positional(const method_state& m, Py_ssize_t given) {
-    const std::size_t total = m.def->count();
+bool too_many_positional(const method_state& m, Py_ssize_t given) {
+    const std::size_t total = m.count;
     std::size_t required = 0;
     while (required < total && m.def->params[required].kind == param::fallback::required) ++required;
     const char* verb = given == 1 ? "was" : "were";
@@ -47,61 +48,80 @@ PyObject* too_many_positional(const method_state& m, Py_ssize_t given) {
     else
         PyErr_Format(PyExc_TypeError, "%U() takes from %zu to %zu positional arguments but %zd %s given",
                      m.qualname.ptr(), required, total, given, verb);
-    return nullptr;
+    return false;
 }
 
-PyObject* missing(const method_state& m, const char* const* names, std::size_t count) {
+bool missing(const method_state& m, const name* names, std::size_t count) {
     object list = quoted_list(names, count);
     if (list)
         PyErr_Format(PyExc_TypeError, "%U() missing %zu required positional argument%s: %U",
                      m.qualname.ptr(), count, count == 1 ? "" : "s", list.ptr());
-    return nullptr;
+    return false;
 }
 
-std::size_t param_index(const method_def& def, PyObject* keyword) {
-    for (std::size_t i = 0; i < def.count(); ++i)
-        if (PyUnicode_CompareWithASCIIString(keyword, def.params[i].name) == 0) return i;
+std::size_t param_index(const method_state& m, PyObject* keyword) {
+    for (std::size_t i = 0; i < m.count; ++i)
+        if (object_of(m.def->params[i].id) == keyword) return i;
+    for (std::size_t i = 0; i < m.count; ++i) {
+        const int same = PyObject_RichCompareBool(object_of(m.def->params[i].id), keyword, Py_EQ);
+        if (same) return same < 0 ? max_params + 1 : i;
+    }
     return max_params;
 }
 
-PyObject* call_method(PyObject* self, PyObject* const* args, size_t nargsf, PyObject* kwnames) {
-    const method_state& m = as_method(self);
+// Binds arguments given by keyword, or in a number other than the
+// parameters', as the interpreter binds them for a plain function.
+bool bind_arguments(const method_state& m, frame& f, PyObject* const* args, Py_ssize_t positional,
+                    PyObject* kwnames) {
     const method_def& def = *m.def;
-    const std::size_t count = def.count();
-    const Py_ssize_t positional = PyVectorcall_NARGS(nargsf);
-    if (static_cast<std::size_t>(positional) > count) return too_many_positional(m, positional);
-
-    frame f{m.globals};
-    for (Py_ssize_t i = 0; i < positional; ++i) f.args[i] = args[i];
+    // As the interpreter: positional arguments, then keywords, then the count.
+    const bool too_many = static_cast<std::size_t>(positional) > m.count;
+    for (std::size_t i = 0; i < m.count && i < static_cast<std::size_t>(positional); ++i) f.args[i] = args[i];
 
     const Py_ssize_t keywords = kwnames ? PyTuple_GET_SIZE(kwnames) : 0;
     for (Py_ssize_t k = 0; k < keywords; ++k) {
         PyObject* keyword = PyTuple_GET_ITEM(kwnames, k);
-        const std::size_t i = param_index(def, keyword);
+        const std::size_t i = param_index(m, keyword);
+        if (i > max_params) return false;
         if (i == max_params) {
             PyErr_Format(PyExc_TypeError, "%U() got an unexpected keyword argument '%S'", m.qualname.ptr(), keyword);
-            return nullptr;
+            return false;
         }
         if (f.args[i]) {
             PyErr_Format(PyExc_TypeError, "%U() got multiple values for argument '%S'", m.qualname.ptr(), keyword);
-            return nullptr;
+            return false;
         }
         f.args[i] = args[positional + k];
     }
+    if (too_many) return too_many_positional(m, positional);
 
-    const char* absent[max_params];
+    name absent[max_params];
     std::size_t absent_count = 0;
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < m.count; ++i) {
         if (f.args[i]) continue;
         if (def.params[i].kind == param::fallback::required)
-            absent[absent_count++] = def.params[i].name;
+            absent[absent_count++] = def.params[i].id;
         else
             f.args[i] = m.defaults[i];
     }
     if (absent_count) return missing(m, absent, absent_count);
+    return true;
+}
 
-    object result = def.fn(f);
-    if (!result && !PyErr_Occurred()) PyErr_Format(PyExc_SystemError, "%U() failed without an error", m.qualname.ptr());
+PyObject* call_method(PyObject* self, PyObject* const* args, size_t nargsf, PyObject* kwnames) {
+    const method_state& m = as_method(self);
+    const Py_ssize_t positional = PyVectorcall_NARGS(nargsf);
+    frame f{m.globals};
+    if (!kwnames && static_cast<std::size_t>(positional) == m.count) {
+        for (std::size_t i = 0; i < m.count; ++i) f.args[i] = args[i];
+    } else if (!bind_arguments(m, f, args, positional, kwnames)) {
+        return nullptr;
+    }
+    object result = m.def->fn(f);
+    // A body returns a value with no error pending, or null with one: the
+    // first error goes on to the caller as it was raised.
+    if (PyErr_Occurred()) return nullptr;
+    if (!result) PyErr_Format(PyExc_SystemError, "%U() failed without an error", m.qualname.ptr());
     return result.release();
 }
 
@@ -132,9 +152,9 @@ void dealloc(PyObject* self) {
 
 PyObject* repr(PyObject* self) { return PyUnicode_FromFormat("<function %U at %p>", as_method(self).qualname.ptr(), self); }
 
-PyObject* get_name(PyObject* self, void*) { return object(as_method(self).name).release(); }
+PyObject* get_name(PyObject* self, void*) { return object(as_method(self).own_name).release(); }
 PyObject* get_qualname(PyObject* self, void*) { return object(as_method(self).qualname).release(); }
-PyObject* get_module(PyObject*, void*) { return PyUnicode_FromString("Launcher"); }
+PyObject* get_module(PyObject*, void*) { return Py_NewRef(object_of("Launcher")); }
 
 PyGetSetDef getset[] = {
     {"__name__", get_name, nullptr, nullptr, nullptr},
@@ -169,41 +189,36 @@ PyType_Spec spec = {
     slots,
 };
 
-object default_value(const param& p) {
-    switch (p.kind) {
-        case param::fallback::none: return none();
-        case param::fallback::text: return str(p.text);
-        case param::fallback::required: break;
-    }
-    return none();
-}
+object default_value(const param& p) { return p.kind == param::fallback::text ? str(p.text) : none(); }
 
 }  // namespace
 
 object make_method_type() { return object::steal(PyType_FromSpec(&spec)); }
 
-object stored_name(const char* class_name, const char* name) {
-    const std::size_t length = strlen(name);
-    const bool is_private = length > 2 && name[0] == '_' && name[1] == '_' &&
-                            !(name[length - 1] == '_' && name[length - 2] == '_');
-    if (!is_private) return str(name);
-    while (*class_name == '_') ++class_name;
-    return object::steal(PyUnicode_FromFormat("_%s%s", class_name, name));
+object stored_name(name class_name, name method) {
+    const char* text = method.text();
+    const std::size_t length = strlen(text);
+    const bool is_private = length > 2 && text[0] == '_' && text[1] == '_' &&
+                            !(text[length - 1] == '_' && text[length - 2] == '_');
+    if (!is_private) return str(method);
+    const char* owner = class_name.text();
+    while (*owner == '_') ++owner;
+    return object::steal(PyUnicode_FromFormat("_%s%s", owner, text));
 }
 
-object make_method(handle type, handle globals, const char* class_name, const method_def& def) {
-    if (!type || !globals) return {};
+object make_method(handle type, handle globals, name class_name, const method_def& def) {
+    if (failed()) return {};
     auto* tp = reinterpret_cast<PyTypeObject*>(type.ptr());
     object self = object::steal(tp->tp_alloc(tp, 0));
     if (!self) return {};
     // The allocation is zero-filled and already tracked by the collector,
     // which sees null members until they are set.
     method_state* m = new (&reinterpret_cast<method_object*>(self.ptr())->state) method_state{
-        call_method, &def, object::borrow(globals.ptr()), str(def.name),
-        object::steal(PyUnicode_FromFormat("%s.%s", class_name, def.name)), {}};
-    for (std::size_t i = 0; i < def.count(); ++i)
-        if (def.params[i].kind != param::fallback::required && !(m->defaults[i] = default_value(def.params[i]))) return {};
-    if (!m->name || !m->qualname) return {};
+        call_method, &def, def.count(), globals, str(def.id),
+        object::steal(PyUnicode_FromFormat("%s.%s", class_name.text(), def.id.text())), {}};
+    if (!m->qualname) return {};
+    for (std::size_t i = 0; i < m->count; ++i)
+        if (def.params[i].kind != param::fallback::required) m->defaults[i] = default_value(def.params[i]);
     return self;
 }
 
@@ -211,13 +226,13 @@ object make_method(handle type, handle globals, const char* class_name, const me
 
 namespace py {
 
-object frame::global(const char* name) const {
-    object key = str(name);
-    if (!key) return {};
-    PyObject* value = PyDict_GetItemWithError(globals.ptr(), key.ptr());
-    if (!value && !PyErr_Occurred()) value = PyDict_GetItemWithError(PyEval_GetBuiltins(), key.ptr());
-    if (!value && !PyErr_Occurred()) PyErr_Format(PyExc_NameError, "name '%s' is not defined", name);
-    return object::borrow(value);
+object frame::global(name n) const {
+    if (failed()) return {};
+    PyObject* key = object_of(n);
+    PyObject* value = PyDict_GetItemWithError(globals.ptr(), key);
+    if (!value && !PyErr_Occurred()) value = PyDict_GetItemWithError(PyEval_GetBuiltins(), key);
+    if (!value && !PyErr_Occurred()) PyErr_Format(PyExc_NameError, "name '%U' is not defined", key);
+    return handle(value);
 }
 
 }  // namespace py

@@ -16,18 +16,18 @@ constexpr std::size_t max_params = 4;
 struct param {
     enum class fallback : unsigned char { required, none, text };
 
-    const char* name = nullptr;
+    name id;
     fallback kind = fallback::required;
-    const char* text = nullptr;
+    name text;
 
     constexpr param() = default;
-    constexpr param(const char* n) : name(n) {}
-    constexpr param(const char* n, fallback k, const char* t) : name(n), kind(k), text(t) {}
+    consteval param(const char* n) : id(n) {}
+    constexpr param(name n, fallback k, name t) : id(n), kind(k), text(t) {}
 };
 
 // A parameter whose default is None, or the given text.
-constexpr param defaults_to_none(const char* name) { return {name, param::fallback::none, nullptr}; }
-constexpr param defaults_to(const char* name, const char* text) { return {name, param::fallback::text, text}; }
+consteval param defaults_to_none(const char* n) { return {name(n), param::fallback::none, name()}; }
+consteval param defaults_to(const char* n, const char* text) { return {name(n), param::fallback::text, name(text)}; }
 
 // What a method body receives: the module namespace it looks names up in,
 // and the bound arguments (the instance first).
@@ -36,7 +36,7 @@ struct frame {
     std::array<handle, max_params> args{};
 
     // The module-level name, looked up now (then among the builtins).
-    object global(const char* name) const;
+    object global(name n) const;
 
     template <std::size_t N>
     std::array<handle, N> params() const {
@@ -50,13 +50,13 @@ struct frame {
 using body = object (*)(const frame&);
 
 struct method_def {
-    const char* name;
+    name id;
     std::array<param, max_params> params;
     body fn;
 
     constexpr std::size_t count() const {
         std::size_t n = 0;
-        while (n < max_params && params[n].name) ++n;
+        while (n < max_params && !params[n].id.empty()) ++n;
         return n;
     }
 };
@@ -66,9 +66,9 @@ object make_method_type();
 
 // A method object for `def`, a member of the class `class_name`, looking
 // module-level names up in `globals`.
-object make_method(handle type, handle globals, const char* class_name, const method_def& def);
+object make_method(handle type, handle globals, name class_name, const method_def& def);
 
-// The name a class body stores `name` under (private names are mangled).
-object stored_name(const char* class_name, const char* name);
+// The name a class body stores the method under (private names are mangled).
+object stored_name(name class_name, name method);
 
 }  // namespace py

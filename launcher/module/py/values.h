@@ -5,81 +5,65 @@
 
 namespace py {
 
-inline object str(const char* utf8) { return object::steal(PyUnicode_FromString(utf8)); }
-inline object bytes(const char* data) { return object::steal(PyBytes_FromString(data)); }
-inline object integer(long value) { return object::steal(PyLong_FromLong(value)); }
-inline object boolean(bool value) { return object::borrow(value ? Py_True : Py_False); }
-inline object none() { return object::borrow(Py_None); }
-inline object list() { return object::steal(PyList_New(0)); }
-inline object dict() { return object::steal(PyDict_New()); }
+namespace detail {
+PyObject* new_integer(long value);
+PyObject* new_list();
+PyObject* new_dict();
+PyObject* new_bytes(name text);
+PyObject* pack(PyObject* const* items, Py_ssize_t count);
+PyObject* binary(PyObject* a, PyObject* b, int op);  // + or -
+PyObject* text_of(PyObject* o);
+PyObject* numbered(name prefix, long n);
+int compare(PyObject* a, PyObject* b, int op);
+int truth(PyObject* o);
+int contains(PyObject* container, PyObject* item);
+bool append(PyObject* list, PyObject* item);
+Py_ssize_t size(PyObject* o);
+}  // namespace detail
 
+// The table's text as its interned str (the table keeps it alive).
+inline handle str(name text) { return object_of(text); }
+inline object bytes(name text) { return object::steal(detail::new_bytes(text)); }
+inline object integer(long value) { return object::steal(detail::new_integer(value)); }
+inline handle boolean(bool value) { return value ? Py_True : Py_False; }
+inline handle none() { return Py_None; }
+inline object list() { return object::steal(detail::new_list()); }
+inline object dict() { return object::steal(detail::new_dict()); }
 template <class... Items>
 object tuple(const Items&... items) {
-    if ((!items || ...)) return {};
-    return object::steal(PyTuple_Pack(sizeof...(items), items.ptr()...));
+    PyObject* const all[] = {handle(items).ptr()...};
+    return object::steal(detail::pack(all, sizeof...(items)));
 }
 
-[[nodiscard]] inline bool append(handle list, handle item) {
-    return list && item && PyList_Append(list.ptr(), item.ptr()) == 0;
-}
+// "entry_" and 3 give the str "entry_3", made once for each small number.
+inline object numbered(name prefix, long n) { return object::steal(detail::numbered(prefix, n)); }
+
+[[nodiscard]] inline bool append(handle list, handle item) { return detail::append(list.ptr(), item.ptr()); }
 
 // Truth, comparisons and sizes answer -1 when they fail (error set).
-inline int truth(handle h) { return h ? PyObject_IsTrue(h.ptr()) : -1; }
-inline int equal(handle a, handle b) {
-    return a && b ? PyObject_RichCompareBool(a.ptr(), b.ptr(), Py_EQ) : -1;
-}
-inline int less(handle a, handle b) {
-    return a && b ? PyObject_RichCompareBool(a.ptr(), b.ptr(), Py_LT) : -1;
-}
-inline int greater(handle a, handle b) {
-    return a && b ? PyObject_RichCompareBool(a.ptr(), b.ptr(), Py_GT) : -1;
-}
-inline Py_ssize_t size(handle h) { return h ? PyObject_Size(h.ptr()) : -1; }
+inline int truth(handle h) { return detail::truth(h.ptr()); }
+inline int equal(handle a, handle b) { return detail::compare(a.ptr(), b.ptr(), Py_EQ); }
+inline int less(handle a, handle b) { return detail::compare(a.ptr(), b.ptr(), Py_LT); }
+inline int greater(handle a, handle b) { return detail::compare(a.ptr(), b.ptr(), Py_GT); }
+inline Py_ssize_t size(handle h) { return detail::size(h.ptr()); }
 // `item in container`.
-inline int contains(handle container, handle item) {
-    return container && item ? PySequence_Contains(container.ptr(), item.ptr()) : -1;
-}
+inline int contains(handle container, handle item) { return detail::contains(container.ptr(), item.ptr()); }
 
 // str(h): the object's text form.
-inline object str_of(handle h) { return object::steal(h ? PyObject_Str(h.ptr()) : nullptr); }
+inline object str_of(handle h) { return object::steal(detail::text_of(h.ptr())); }
 
-inline object operator+(handle a, handle b) {
-    return object::steal(a && b ? PyNumber_Add(a.ptr(), b.ptr()) : nullptr);
-}
-inline object operator-(handle a, handle b) {
-    return object::steal(a && b ? PyNumber_Subtract(a.ptr(), b.ptr()) : nullptr);
-}
+inline object operator+(handle a, handle b) { return object::steal(detail::binary(a.ptr(), b.ptr(), '+')); }
+inline object operator-(handle a, handle b) { return object::steal(detail::binary(a.ptr(), b.ptr(), '-')); }
 
-inline object handle::operator[](const char* key) const { return (*this)[str(key)]; }
-inline bool handle::set_item(const char* key, handle value) const {
-    return set_item(str(key), value);
-}
-
-// Raises `type` with `message` and returns the null object that reports it.
-inline object raise(PyObject* type, const char* message) {
-    PyErr_SetString(type, message);
-    return {};
-}
+// Raises `type` with the table's text and returns the null object that
+// reports it.
+object raise(PyObject* type, name message);
 
 // `except type:` around a step that gave `result`: 0 when it succeeded, 1
 // when it failed with `type` (the error is then cleared), -1 when it failed
-// with anything else (the error stays set and goes on to the caller).
-inline int except(handle result, PyObject* type = PyExc_Exception) {
-    if (result) return 0;
-    if (!PyErr_ExceptionMatches(type)) return -1;
-    PyErr_Clear();
-    return 1;
-}
-
-// Takes over the error that is set, as `except ... as e` does: returns the
-// exception object and clears the error.
-inline object caught() {
-    PyObject *type = nullptr, *value = nullptr, *traceback = nullptr;
-    PyErr_Fetch(&type, &value, &traceback);
-    PyErr_NormalizeException(&type, &value, &traceback);
-    object owned_type = object::steal(type), owned_traceback = object::steal(traceback);
-    if (value && traceback) PyException_SetTraceback(value, traceback);
-    return object::steal(value);
-}
+// with anything else (the error stays set and goes on to the caller). With
+// `as`, the caught exception is handed over there (`except type as e:`).
+int except(handle result, PyObject* type = PyExc_Exception);
+int except(handle result, PyObject* type, object& as);
 
 }  // namespace py

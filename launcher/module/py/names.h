@@ -1,0 +1,116 @@
+// Every name and constant text the module hands to the interpreter, in one
+// NUL-separated string. A body writes the text itself ("move"); the compiler
+// turns it into the entry's place in the string, so call sites carry a small
+// number, and a text missing from the table does not compile. At module
+// execution each entry becomes one interned str, made once for the process.
+#pragma once
+
+#include <Python.h>
+
+namespace py {
+
+// Keyword names come first: each also gets its one-name tuple.
+#define PY_KEYWORD_NAMES(X) X("settings") X("ignore_errors") X("headers") X("message") X("callback")
+
+#define PY_NAMES(X)                                                                                          \
+    /* module body */                                                                                        \
+    X("Screens.Screen") X("Screen") X("Components.ActionMap") X("ActionMap") X("Components.Label") X("Label") \
+    X("enigma") X("eSize") X("ePoint") X("eConsoleAppContainer") X("skin") X("parseColor")                   \
+    X("Tools.Directories") X("fileExists") X("Plugins.Extensions.Vexilo.commons.commons") X("isHD") X("Ver") \
+    X("conf") X("log") X("readFromFile") X("Plugins.Extensions.Vexilo.Tarnix") X("Vexilo") X("VexiloConfig") \
+    X("Plugins.Extensions.Vexilo.TarnixVodPlayer") X("VexiloVod")                                            \
+    X("Plugins.Extensions.Vexilo.TarnixSeriesPlayer") X("VexiloSeries") X("Components.config") X("config")   \
+    X("Plugins.Extensions.Sonaro.plugin") X("SonaroScreen") X("SONARO") X("eAlsaOutput") X("HAVE_EALSA")     \
+    X("twisted.web.client") X("getPage") X("twisted.internet.protocol") X("Factory") X("sys")               \
+    X("version_info") X("re") X("json") X("os") X("PY3") X("noisy") X("HEADERS") X("VexiloLauncher")         \
+    X("AccountInfo") X("VexiloSonaro") X("__import__") X("__module__") X("__qualname__") X("__prepare__")    \
+    X("Launcher") X("User-Agent")                                                                            \
+    X("Mozilla/5.0 (QtEmbedded; U; Linux; C) AppleWebKit/533.3 (KHTML, like Gecko) MAG200 stbapp ver: 2 "    \
+      "rev: 250 Safari/533.3")                                                                               \
+    X("Accept") X("*/*") X("X-User-Agent") X("Model: MAG250; Link: WiFi") X("Connection") X("keep-Alive")    \
+    /* methods and parameters */                                                                             \
+    X("__init__") X("self") X("session") X("buildSkin") X("activeBox") X("checkTmp") X("__delTmp") X("ok")   \
+    X("keyRight") X("keyLeft") X("keyDown") X("keyUp") X("move") X("step") X("direction") X("exit")          \
+    X("callApi") X("url") X("Please wait....") X("errorCall") X("error") X("getToken") X("parseToken")       \
+    X("data") X("emptyCall") X("checkIFvalide") X("playURL") X("ffmpeg_cmd") X("startSonaro")                \
+    /* the main menu */                                                                                      \
+    X("pos") X("current") X("list") X("cancel") X("right") X("left") X("up") X("down") X("actions")          \
+    X("TarnixAction") X("onFirstExecBegin") X("onClose") X("onLayoutFinish") X("_VexiloLauncher__delTmp")    \
+    X("append") X("backwards") X("forward") X("Settings") X("open") X("close") X("Live TV") X("VODS")                     \
+    X("Video Ondemand") X("TV Shows") X("Account Info") X("Portals") X("Tarnix-Sonaro") X("&#xe30c;")        \
+    X("&#xe63a;") X("&#xe066;") X("&#xe853;") X("&#xe896;") X("&#xe03e;") X("&#xe8b8;") X("instance") X("entry_") X("label_") X("icon_")       \
+    X("resize") X("setBackgroundColor") X("setForegroundColor") X("invalidate") X("#20DCE1E3")               \
+    X("#20000000") X("/tmp/.Vexilo") X("makedirs") X("shutil") X("rmtree") X("format")                       \
+    /* the account screen */                                                                                 \
+    X("mac") X("host") X("match") X("(?:[0-9a-fA-F]:?){12}") X("Invalid MAC Address") X("startswith")       \
+    X("http") X("http://") X("Host is invalid") X("pop") X("Authorization") X("Cookie") X("mac=")            \
+    X("; stb_lang=en;") X("encode") X("utf-8") X("Getting Token....") X("sub_info_icon") X("mac_icon")       \
+    X("hide") X("show") X("setText") X("addCallback") X("addErrback") X("loads") X("js") X("token")          \
+    X("Bearer {}") X("Account info in progress...") X("getErrorMessage") X("Connection was closed cleanly.") \
+    X("Connection Failed.") X("DNS lookup failed") X("Unhandled exception") X("decode") X("Login Failed.")   \
+    X("sub_info") X("assets/skin/{}") X("/HD/TarnixInfo.xml") X("/FHD/TarnixInfoFHD.xml") X("portals")      \
+    X("portal") X("value") X("rsplit") X("/c") X("phone") X("Expire on : {}") X("MAC : {}")                 \
+    /* the channel-audio screen */                                                                           \
+    X("green") X("resetAudio") X("alsa") X("getInstance") X("container") X("Audiocontainer")                \
+    X("lastservice") X("nav") X("getCurrentlyPlayingServiceReference") X("cmd") X("replace") X("ffmpeg ")   \
+    X("") X("inGeneres") X("inProgress") X("inChannels") X("status")                                        \
+    X("Failed to get url, reload Geners....") X("Failed to get url : ") X("reloadToken") X("rePlay")        \
+    X("plugins") X("Sonaro") X("sync") X("volLevel") X("runCmdAndSaveProcessIdToFile")                     \
+    X("/tmp/.sonaro.pid") X("w") X("'") X("'\"'\"'") X("aurivox {} {} {}") X("embedded null character")    \
+    X("Argument list too long")
+
+#define PY_NAME_TEXT(text) text "\0"
+#define PY_NAME_ONE(text) +1
+inline constexpr char names_text[] = PY_KEYWORD_NAMES(PY_NAME_TEXT) PY_NAMES(PY_NAME_TEXT);
+inline constexpr unsigned keyword_count = 0 PY_KEYWORD_NAMES(PY_NAME_ONE);
+inline constexpr unsigned name_count = keyword_count PY_NAMES(PY_NAME_ONE);
+#undef PY_NAME_TEXT
+#undef PY_NAME_ONE
+
+// Not constexpr: reaching it at compile time makes the text's use an error.
+void text_is_not_in_the_name_table();
+
+// A place in the table, found at compile time from the text.
+struct name {
+    unsigned short index, offset;
+
+    // No name (an unused slot of a table).
+    constexpr name() : index(0xFFFF), offset(0) {}
+    constexpr bool empty() const { return index == 0xFFFF; }
+
+    consteval name(const char* text) : index(0), offset(0) {
+        unsigned at = 0;
+        for (unsigned i = 0; i < name_count; ++i) {
+            unsigned k = 0;
+            while (text[k] && names_text[at + k] == text[k]) ++k;
+            if (!text[k] && !names_text[at + k]) {
+                index = static_cast<unsigned short>(i);
+                offset = static_cast<unsigned short>(at);
+                return;
+            }
+            while (names_text[at]) ++at;
+            ++at;
+        }
+        text_is_not_in_the_name_table();
+    }
+
+    const char* text() const { return names_text + offset; }
+};
+
+// A keyword name: one of the first entries, which have their tuples.
+struct keyword : name {
+    consteval keyword(const char* text) : name(text) {
+        if (index >= keyword_count) text_is_not_in_the_name_table();
+    }
+};
+
+// The interned str of each entry, and the one-name tuple of each keyword.
+extern PyObject* name_objects[name_count];
+extern PyObject* keyword_tuples[keyword_count];
+
+inline PyObject* object_of(name n) { return name_objects[n.index]; }
+
+// Makes the table's objects; once per process, before any body runs.
+[[nodiscard]] bool make_names();
+
+}  // namespace py

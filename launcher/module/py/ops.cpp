@@ -1,0 +1,308 @@
+// The operations of object.h, values.h, number.h and text.h. Each first
+// looks at the pending error and does nothing while one is set.
+#include "call.h"
+#include "number.h"
+#include "text.h"
+#include "values.h"
+
+#include <climits>
+#include <string.h>
+#include <unistd.h>
+
+namespace py {
+
+PyObject* name_objects[name_count];
+PyObject* keyword_tuples[keyword_count];
+
+bool make_names() {
+    if (name_objects[0]) return true;
+    const char* text = names_text;
+    for (unsigned i = 0; i < name_count; ++i) {
+        PyObject* s = PyUnicode_InternFromString(text);
+        if (!s) return false;
+        name_objects[i] = s;  // kept for the life of the process
+        text += strlen(text) + 1;
+    }
+    for (unsigned i = 0; i < keyword_count; ++i)
+        if (!(keyword_tuples[i] = PyTuple_Pack(1, name_objects[i]))) return false;
+    return true;
+}
+
+namespace {
+
+// Whether an operation must not act: an error is pending, or an operand is
+// missing (which a body never gives without an error; reported all the same).
+bool blocked(PyObject* a, PyObject* b = Py_None) {
+    if (PyErr_Occurred()) return true;
+    if (a && b) return false;
+    PyErr_SetString(PyExc_SystemError, "operation on a missing object");
+    return true;
+}
+
+bool blocked_args(PyObject* callable, PyObject** argv, std::size_t count) {
+    if (blocked(callable)) return true;
+    for (std::size_t i = 0; i < count; ++i)
+        if (blocked(argv[i])) return true;
+    return false;
+}
+
+}  // namespace
+
+namespace detail {
+
+void drop(PyObject* o) { Py_XDECREF(o); }
+
+PyObject* get_attr(PyObject* o, name n) { return blocked(o) ? nullptr : PyObject_GetAttr(o, object_of(n)); }
+
+bool set_attr(PyObject* o, name n, PyObject* value) {
+    return !blocked(o, value) && PyObject_SetAttr(o, object_of(n), value) == 0;
+}
+
+PyObject* get_item(PyObject* o, PyObject* key) { return blocked(o, key) ? nullptr : PyObject_GetItem(o, key); }
+
+bool set_item(PyObject* o, PyObject* key, PyObject* value) {
+    return !blocked(o, key) && !blocked(value) && PyObject_SetItem(o, key, value) == 0;
+}
+
+PyObject* sequence_item(PyObject* o, Py_ssize_t index) {
+    return blocked(o) ? nullptr : PySequence_GetItem(o, index);
+}
+
+PyObject* call(PyObject* callable, PyObject** argv, std::size_t positional, int keyword) {
+    const bool named = keyword >= 0;
+    if (blocked_args(callable, argv, positional + named)) return nullptr;
+    return PyObject_Vectorcall(callable, argv, positional | PY_VECTORCALL_ARGUMENTS_OFFSET,
+                               named ? keyword_tuples[keyword] : nullptr);
+}
+
+PyObject* call_method(name method, PyObject** argv, std::size_t positional, int keyword) {
+    const bool named = keyword >= 0;
+    if (blocked_args(Py_None, argv, positional + named)) return nullptr;
+    return PyObject_VectorcallMethod(object_of(method), argv, positional | PY_VECTORCALL_ARGUMENTS_OFFSET,
+                                     named ? keyword_tuples[keyword] : nullptr);
+}
+
+PyObject* new_integer(long value) { return PyErr_Occurred() ? nullptr : PyLong_FromLong(value); }
+PyObject* new_list() { return PyErr_Occurred() ? nullptr : PyList_New(0); }
+PyObject* new_dict() { return PyErr_Occurred() ? nullptr : PyDict_New(); }
+PyObject* new_bytes(name text) { return PyErr_Occurred() ? nullptr : PyBytes_FromString(text.text()); }
+
+PyObject* pack(PyObject* const* items, Py_ssize_t count) {
+    if (blocked_args(Py_None, const_cast<PyObject**>(items), std::size_t(count))) return nullptr;
+    PyObject* made = PyTuple_New(count);
+    for (Py_ssize_t i = 0; made && i < count; ++i) PyTuple_SET_ITEM(made, i, Py_NewRef(items[i]));
+    return made;
+}
+
+PyObject* binary(PyObject* a, PyObject* b, int op) {
+    if (blocked(a, b)) return nullptr;
+    return op == '+' ? PyNumber_Add(a, b) : PyNumber_Subtract(a, b);
+}
+
+PyObject* text_of(PyObject* o) { return blocked(o) ? nullptr : PyObject_Str(o); }
+
+int compare(PyObject* a, PyObject* b, int op) { return blocked(a, b) ? -1 : PyObject_RichCompareBool(a, b, op); }
+int truth(PyObject* o) { return blocked(o) ? -1 : PyObject_IsTrue(o); }
+int contains(PyObject* container, PyObject* item) {
+    return blocked(container, item) ? -1 : PySequence_Contains(container, item);
+}
+bool append(PyObject* list, PyObject* item) { return !blocked(list, item) && PyList_Append(list, item) == 0; }
+Py_ssize_t size(PyObject* o) { return blocked(o) ? -1 : PyObject_Size(o); }
+
+// Widget keys: one interned str per prefix and small number, made at its
+// first use and kept; larger numbers get a new str each time.
+PyObject* numbered(name prefix, long n) {
+    constexpr long cached = 16;
+    static unsigned short prefixes[4];
+    static PyObject* keys[4][cached];
+    if (PyErr_Occurred()) return nullptr;
+    unsigned slot = 0;
+    while (slot < 4 && prefixes[slot] && prefixes[slot] != prefix.offset + 1) ++slot;
+    PyObject** key = nullptr;
+    if (slot < 4 && n >= 0 && n < cached) {
+        prefixes[slot] = static_cast<unsigned short>(prefix.offset + 1);
+        key = &keys[slot][n];
+        if (*key) return Py_NewRef(*key);
+    }
+    PyObject* made = PyUnicode_FromFormat("%s%ld", prefix.text(), n);
+    if (made && key) {
+        PyUnicode_InternInPlace(&made);
+        *key = Py_NewRef(made);
+    }
+    return made;
+}
+
+}  // namespace detail
+
+object raise(PyObject* type, name message) {
+    PyErr_SetObject(type, object_of(message));
+    return {};
+}
+
+int except(handle result, PyObject* type) {
+    if (result) return 0;
+    if (!PyErr_ExceptionMatches(type)) return -1;
+    PyErr_Clear();
+    return 1;
+}
+
+int except(handle result, PyObject* type, object& as) {
+    if (result) return 0;
+    if (!PyErr_ExceptionMatches(type)) return -1;
+    PyObject *kind = nullptr, *value = nullptr, *traceback = nullptr;
+    PyErr_Fetch(&kind, &value, &traceback);
+    PyErr_NormalizeException(&kind, &value, &traceback);
+    object owned_kind = object::steal(kind), owned_traceback = object::steal(traceback);
+    if (value && traceback) PyException_SetTraceback(value, traceback);
+    as = object::steal(value);
+    return 1;
+}
+
+// Numbers -------------------------------------------------------------------
+
+namespace {
+
+// Small enough that adding a small C offset cannot overflow a long.
+constexpr long small_limit = LONG_MAX / 4;
+
+bool is_small(long v) { return v >= -small_limit && v <= small_limit; }
+
+}  // namespace
+
+number number::of(handle h) {
+    number n;
+    if (!h) return n;
+    if (PyLong_CheckExact(h.ptr())) {
+        int overflow = 0;
+        const long v = PyLong_AsLongAndOverflow(h.ptr(), &overflow);
+        if (!overflow && is_small(v)) {
+            n.small_ = v;
+            return n;
+        }
+    }
+    n.big_ = h;
+    return n;
+}
+
+object number::value() const { return big_ ? big_ : integer(small_); }
+
+number number::operator+(long other) const {
+    if (!big_ && is_small(small_ + other)) return number(small_ + other);
+    return plus(integer(other), false);
+}
+
+number number::operator-(long other) const { return *this + -other; }
+
+number number::plus(handle step, bool subtract) const {
+    number s = number::of(step);
+    if (!big_ && !s.big_ && step) {
+        const long v = subtract ? small_ - s.small_ : small_ + s.small_;
+        if (is_small(v)) return number(v);
+    }
+    const object self = value();
+    return number::of(subtract ? self - step : self + step);
+}
+
+int number::compare(long other, int op) const {
+    if (PyErr_Occurred()) return -1;
+    if (big_) return detail::compare(big_.ptr(), integer(other).ptr(), op);
+    switch (op) {
+        case Py_EQ: return small_ == other;
+        case Py_LT: return small_ < other;
+        default: return small_ > other;
+    }
+}
+
+object call_with(handle callable, const number& a, const number& b) {
+    const object first = a.value();
+    const object second = b.value();
+    return callable(first, second);
+}
+
+// Text ------------------------------------------------------------------------
+
+text_builder::~text_builder() { PyMem_Free(data_); }
+
+bool text_builder::put(const char* data, std::size_t length) {
+    if (size_ + length > capacity_) {
+        const std::size_t capacity = (size_ + length) * 2 + 256;
+        char* grown = static_cast<char*>(PyMem_Realloc(data_, capacity));
+        if (!grown) {
+            PyErr_NoMemory();
+            return false;
+        }
+        data_ = grown;
+        capacity_ = capacity;
+    }
+    memcpy(data_ + size_, data, length);
+    size_ += length;
+    return true;
+}
+
+bool text_builder::fill(const char* pattern, const long* numbers, const char* text, handle value) {
+    if (PyErr_Occurred()) return false;
+    const char* run = pattern;
+    for (const char* p = pattern;; ++p) {
+        const bool number = p[0] == '%' && p[1] == 'd', words = p[0] == '%' && p[1] == 's';
+        const bool braces = p[0] == '{' && p[1] == '}';
+        if (!(number || words || braces || !*p)) continue;
+        if (!put(run, std::size_t(p - run))) return false;
+        if (!*p) return true;
+        run = p + 2;
+        if (number) {
+            char digits[24];
+            const int length = PyOS_snprintf(digits, sizeof digits, "%ld", *numbers++);
+            if (!put(digits, std::size_t(length))) return false;
+        } else if (words) {
+            if (!put(text, strlen(text))) return false;
+        } else {
+            if (blocked(value.ptr())) return false;
+            // As str.format does for "{}"; surrogates pass through unchanged.
+            const object formatted = object::steal(PyObject_Format(value.ptr(), str("").ptr()));
+            if (!formatted) return false;
+            const object utf8 =
+                object::steal(PyUnicode_AsEncodedString(formatted.ptr(), "utf-8", "surrogatepass"));
+            if (!utf8 || !put(PyBytes_AS_STRING(utf8.ptr()), std::size_t(PyBytes_GET_SIZE(utf8.ptr()))))
+                return false;
+        }
+        ++p;
+    }
+}
+
+int program_argument(handle text, object& reason) {
+    if (blocked(text.ptr())) return -1;
+    Py_ssize_t length = 0;
+    const char* utf8 = PyUnicode_AsUTF8AndSize(text.ptr(), &length);
+    if (!utf8) {
+        if (except(handle(), PyExc_UnicodeEncodeError, reason) < 0) return -1;
+        reason = str_of(reason);
+        return reason ? 0 : -1;
+    }
+    if (memchr(utf8, 0, std::size_t(length))) {
+        reason = str("embedded null character");
+        return 0;
+    }
+    // The kernel takes at most 32 pages per argument, its final NUL included.
+    if (length >= 32 * sysconf(_SC_PAGESIZE)) {
+        reason = str("Argument list too long");
+        return 0;
+    }
+    return 1;
+}
+
+object from_back_to_front(const char* chars, std::size_t length) {
+    if (PyErr_Occurred()) return {};
+    PyObject* made = PyUnicode_New(Py_ssize_t(length), 127);
+    if (made) {
+        Py_UCS1* out = PyUnicode_1BYTE_DATA(made);
+        for (std::size_t i = 0; i < length; ++i) out[i] = Py_UCS1(chars[length - 1 - i]);
+    }
+    return object::steal(made);
+}
+
+object text_builder::finish() const {
+    if (PyErr_Occurred()) return {};
+    return object::steal(PyUnicode_DecodeUTF8(data_ ? data_ : "", Py_ssize_t(size_), "surrogatepass"));
+}
+
+}  // namespace py
