@@ -43,3 +43,21 @@ function(add_pytest)
     RESOURCE_LOCK "${T_LOCKS}"
     ENVIRONMENT "VEXILO_LIB=${VEXILO_LIB_DIR};VEXILO_BIN=${VEXILO_BIN_DIR};PYTHONPATH=${PROJECT_SOURCE_DIR}/host:${PROJECT_SOURCE_DIR};PYTHONDONTWRITEBYTECODE=1;TMPDIR=${scratch}/tmp")
 endfunction()
+
+# add_debug_pytest(NAME name PATHS path... [LOCKS lock...] [TIMEOUT seconds] [LIB folder])
+#
+# add_pytest(... FORKED) under the debug interpreter (VEXILO_PYTHON_DBG),
+# with the extension from LIB when given. The Twisted modules every
+# receiver needs are imported once in the parent (tests/cross/emulated's
+# twisted_preload), as the debug interpreter takes seconds over them in
+# every forked test.
+function(add_debug_pytest)
+  cmake_parse_arguments(D "" "NAME;LIB" "" ${ARGN})
+  add_pytest(NAME ${D_NAME} ${D_UNPARSED_ARGUMENTS} FORKED INTERPRETER ${VEXILO_PYTHON_DBG})
+  set(changes "PYTHONPATH=path_list_prepend:${PROJECT_SOURCE_DIR}/tests/cross/emulated"
+              "PYTEST_ADDOPTS=set:-p twisted_preload")
+  if(D_LIB)
+    list(APPEND changes "VEXILO_LIB=set:${D_LIB}")
+  endif()
+  set_tests_properties(${D_NAME} PROPERTIES ENVIRONMENT_MODIFICATION "${changes}")
+endfunction()
