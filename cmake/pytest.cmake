@@ -25,20 +25,39 @@ function(add_pytest)
   if(T_FORKED)
     list(APPEND extra --forked)
   endif()
+  # The test's own temporary files (pytest's tmp_path, the receiver's
+  # default log) stay in the build folder instead of /tmp.
+  set(scratch ${CMAKE_BINARY_DIR}/scratch/${T_NAME})
+  file(MAKE_DIRECTORY ${scratch}/tmp)
   set(paths)
   foreach(p IN LISTS T_PATHS)
     list(APPEND paths ${PROJECT_SOURCE_DIR}/${p})
   endforeach()
-  # Test folders go to the build folder: a test run leaves nothing in /tmp.
-  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/pytest-tmp)
   add_test(NAME ${T_NAME}
            COMMAND ${T_INTERPRETER} -m pytest -q -p no:cacheprovider
-                   --rootdir=${PROJECT_SOURCE_DIR} --basetemp=${CMAKE_BINARY_DIR}/pytest-tmp/${T_NAME}
-                   ${extra} ${paths}
+                   --rootdir=${PROJECT_SOURCE_DIR} --basetemp=${scratch}/pytest ${extra} ${paths}
            WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
   set_tests_properties(${T_NAME} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
     LABELS "${T_LABELS}"
     RESOURCE_LOCK "${T_LOCKS}"
-    ENVIRONMENT "VEXILO_LIB=${VEXILO_LIB_DIR};VEXILO_BIN=${VEXILO_BIN_DIR};PYTHONPATH=${PROJECT_SOURCE_DIR}/host:${PROJECT_SOURCE_DIR};PYTHONDONTWRITEBYTECODE=1")
+    ENVIRONMENT "VEXILO_LIB=${VEXILO_LIB_DIR};VEXILO_BIN=${VEXILO_BIN_DIR};PYTHONPATH=${PROJECT_SOURCE_DIR}/host:${PROJECT_SOURCE_DIR};PYTHONDONTWRITEBYTECODE=1;TMPDIR=${scratch}/tmp")
+endfunction()
+
+# add_debug_pytest(NAME name PATHS path... [LOCKS lock...] [TIMEOUT seconds] [LIB folder])
+#
+# add_pytest(... FORKED) under the debug interpreter (VEXILO_PYTHON_DBG),
+# with the extension from LIB when given. The Twisted modules every
+# receiver needs are imported once in the parent (tests/cross/emulated's
+# twisted_preload), as the debug interpreter takes seconds over them in
+# every forked test.
+function(add_debug_pytest)
+  cmake_parse_arguments(D "" "NAME;LIB" "" ${ARGN})
+  add_pytest(NAME ${D_NAME} ${D_UNPARSED_ARGUMENTS} FORKED INTERPRETER ${VEXILO_PYTHON_DBG})
+  set(changes "PYTHONPATH=path_list_prepend:${PROJECT_SOURCE_DIR}/tests/cross/emulated"
+              "PYTEST_ADDOPTS=set:-p twisted_preload")
+  if(D_LIB)
+    list(APPEND changes "VEXILO_LIB=set:${D_LIB}")
+  endif()
+  set_tests_properties(${D_NAME} PROPERTIES ENVIRONMENT_MODIFICATION "${changes}")
 endfunction()

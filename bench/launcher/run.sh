@@ -18,7 +18,8 @@ trap 'rm -rf "$work"' EXIT
 cc -O2 -shared -fPIC -o "$work/marks.so" "$here/marks.c"
 
 python=/usr/bin/python3
-export PYTHONPATH="$here:$build/lib" PYTHONDONTWRITEBYTECODE=1
+# A fixed hash seed: the same dict layouts, so the same instruction counts.
+export PYTHONPATH="$here:$build/lib" PYTHONDONTWRITEBYTECODE=1 PYTHONHASHSEED=0
 "$python" "$here/measure.py" time "$repeats" > "$work/times"
 valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$work/cg.out" -q \
   "$python" "$here/measure.py" callgrind "$work/marks.so"

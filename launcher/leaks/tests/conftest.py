@@ -12,7 +12,6 @@ import sys
 from urllib.parse import parse_qs, urlsplit
 
 import pytest
-import receiver  # imported once, before the fork of each test
 from twisted.internet import defer
 from twisted.internet.error import ConnectionRefusedError
 
@@ -64,6 +63,8 @@ def env(portal):
         pytest.skip("needs the debug interpreter (python3.11-dbg)")
     remove_tmp_dir()
     try:
+        import receiver
+
         rx = receiver.boot(portals=[portal.portal_text()], log_path=os.devnull,
                            hd=True, sonaro="present", ealsa=True)
         import Launcher

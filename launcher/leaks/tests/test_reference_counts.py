@@ -12,6 +12,7 @@ import gc
 import json
 import os
 import sys
+from types import SimpleNamespace
 
 import pytest
 from conftest import TMP_DIR
@@ -36,7 +37,7 @@ class BrokenScreen:
 
 
 class BrokenText:
-    def __format__(self, spec):
+    def __format__(self, spec=""):
         raise HostFailure("from the receiver")
 
     __str__ = __format__
@@ -55,7 +56,7 @@ class EveryOtherRead:
         self.reads += 1
         if self.reads % 2 == 0:
             raise HostFailure("from the receiver")
-        return type("Value", (), {"value": self.text})
+        return SimpleNamespace(value=self.text)
 
 
 HOST = (HostFailure, "from the receiver")
@@ -104,7 +105,8 @@ def active_box_without(item):
     return make
 
 
-def check_tmp(exists):
+def tmp_dir_call(method, exists):
+    """The method called with /tmp/.Vexilo present or missing."""
     def make(env):
         screen = menu(env)
 
@@ -113,28 +115,22 @@ def check_tmp(exists):
                 os.rmdir(TMP_DIR)
             if exists:
                 os.mkdir(TMP_DIR)
-            screen.checkTmp()
+            getattr(screen, method)()
         return call
     return make
 
 
 def del_tmp(exists):
-    def make(env):
-        screen = menu(env)
+    return tmp_dir_call("_VexiloLauncher__delTmp", exists)
 
-        def call():
-            if os.path.isdir(TMP_DIR):
-                os.rmdir(TMP_DIR)
-            if exists:
-                os.mkdir(TMP_DIR)
-            screen._VexiloLauncher__delTmp()
-        return call
-    return make
+
+def check_tmp(exists):
+    return tmp_dir_call("checkTmp", exists)
 
 
 def shutil_failing(env):
     call = del_tmp(True)(env)
-    sys.modules["shutil"] = type("FailingShutil", (), {"rmtree": staticmethod(failing)})
+    sys.modules["shutil"] = SimpleNamespace(rmtree=failing)
     return call
 
 
@@ -205,7 +201,7 @@ MENU = [
     row("VexiloLauncher.activeBox", "ePoint deleted", menu_call("activeBox"), NameError, ePoint=DELETE),
     row("VexiloLauncher.checkTmp", "directory missing", check_tmp(False)),
     row("VexiloLauncher.checkTmp", "directory present", check_tmp(True)),
-    row("VexiloLauncher.checkTmp", "makedirs fails", check_tmp(False), os=type("NoOs", (), {})),
+    row("VexiloLauncher.checkTmp", "makedirs fails", check_tmp(False), os=SimpleNamespace()),
     row("VexiloLauncher.checkTmp", "fileExists raises", check_tmp(False), HOST, fileExists=failing),
     row("VexiloLauncher.__delTmp", "directory present", del_tmp(True)),
     row("VexiloLauncher.__delTmp", "directory missing", del_tmp(False)),
@@ -264,14 +260,15 @@ def call_api(*message, url=None):
     return make
 
 
-def account_call(name, *args, **attributes):
-    """One call of the method on the open account screen (the chain it
-    starts runs to its end at once)."""
+def account_call(name, *args, closed=False, **attributes):
+    """One call of the method on the open (or closed) account screen; the
+    chain it starts runs to its end at once."""
     def make(env):
         screen = account(env)
         for attribute, value in attributes.items():
             setattr(screen, attribute, value)
-
+        if closed:
+            screen.exit()
         return lambda: getattr(screen, name)(*args)
     return make
 
@@ -285,9 +282,7 @@ def account_without(item, name, *args):
 
 
 def account_exit(env):
-    def call():
-        env.session.open(env.L.AccountInfo).exit()
-    return call
+    return lambda: account(env).exit()
 
 
 def reply(js):
@@ -301,7 +296,8 @@ class Unspeakable:
 
 ACCOUNT = [
     row("AccountInfo.__init__", "constructed", construct_account),
-    row("AccountInfo.__init__", "MAC cannot be read", selected_portal(lambda env: EveryOtherRead(env.portal.portal_text()))),
+    row("AccountInfo.__init__", "MAC cannot be read",
+        selected_portal(lambda env: EveryOtherRead(env.portal.portal_text()))),
     row("AccountInfo.__init__", "no such portal", selected_portal(lambda env: None), AttributeError),
     row("AccountInfo.__init__", "readFromFile raises", construct_account, HOST, readFromFile=failing),
     row("AccountInfo.__init__", "Label raises", construct_account, HOST, Label=failing),
@@ -311,13 +307,16 @@ ACCOUNT = [
     row("AccountInfo.callApi", "refused connection", call_api(url="http://127.0.0.1:1/")),
     row("AccountInfo.callApi", "getPage raises", call_api(), HOST, getPage=failing),
     row("AccountInfo.callApi", "address not text", call_api(url=b"http://127.0.0.1:1/"), AttributeError),
-    row("AccountInfo.callApi", "message label missing", account_without("message", "callApi", "http://x", print), KeyError),
+    row("AccountInfo.callApi", "message label missing",
+        account_without("message", "callApi", "http://x", print), KeyError),
     row("AccountInfo.errorCall", "no error", account_call("errorCall")),
     row("AccountInfo.errorCall", "closed cleanly", account_call("errorCall", Failure(ConnectionDone()))),
     row("AccountInfo.errorCall", "DNS lookup failed", account_call("errorCall", Failure(DNSLookupError("portal")))),
     row("AccountInfo.errorCall", "logged", account_call("errorCall", Failure(ValueError("odd")))),
+    row("AccountInfo.errorCall", "screen closed", account_call("errorCall", Failure(ValueError("odd")), closed=True)),
     row("AccountInfo.errorCall", "getErrorMessage raises", account_call("errorCall", Unspeakable()), HOST),
-    row("AccountInfo.errorCall", "log raises", account_call("errorCall", Failure(ValueError("odd"))), HOST, log=failing),
+    row("AccountInfo.errorCall", "log raises",
+        account_call("errorCall", Failure(ValueError("odd"))), HOST, log=failing),
     row("AccountInfo.getToken", "whole chain", account_call("getToken")),
     row("AccountInfo.getToken", "invalid MAC", account_call("getToken", mac="00-1A-79-00-00-01")),
     row("AccountInfo.getToken", "no MAC", account_call("getToken", mac=None)),
@@ -327,6 +326,7 @@ ACCOUNT = [
     row("AccountInfo.parseToken", "token, next requests", account_call("parseToken", reply({"token": "T0"}))),
     row("AccountInfo.parseToken", "no token", account_call("parseToken", reply({}))),
     row("AccountInfo.parseToken", "not JSON", account_call("parseToken", b"<html>")),
+    row("AccountInfo.parseToken", "screen closed", account_call("parseToken", reply({"token": "T0"}), closed=True)),
     row("AccountInfo.parseToken", "not UTF-8", account_call("parseToken", b"\xff"), UnicodeDecodeError),
     row("AccountInfo.emptyCall", "next request", account_call("emptyCall", b"{}")),
     row("AccountInfo.emptyCall", "not JSON", account_call("emptyCall", b"<html>")),
@@ -334,6 +334,7 @@ ACCOUNT = [
     row("AccountInfo.checkIFvalide", "expiry shown", account_call("checkIFvalide", reply({"phone": "2027-01-01"}))),
     row("AccountInfo.checkIFvalide", "expiry null", account_call("checkIFvalide", reply({"phone": None}))),
     row("AccountInfo.checkIFvalide", "no expiry", account_call("checkIFvalide", reply({}))),
+    row("AccountInfo.checkIFvalide", "screen closed", account_call("checkIFvalide", b"{}", closed=True)),
     row("AccountInfo.checkIFvalide", "not UTF-8", account_call("checkIFvalide", b"\xff"), UnicodeDecodeError),
     row("AccountInfo.checkIFvalide", "json deleted", account_call("checkIFvalide", b"{}"), None, json=DELETE),
     row("AccountInfo.exit", "closed", account_exit),
@@ -366,7 +367,6 @@ def construct_sonaro(env):
 def sonaro_call(name, *args):
     def make(env):
         screen = sonaro(env)
-
         return lambda: getattr(screen, name)(*args)
     return make
 
