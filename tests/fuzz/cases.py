@@ -28,6 +28,10 @@ SIGNATURES = {
     "VexiloSonaro": {"__init__": "session", "playURL": "ffmpeg_cmd", "startSonaro": "url"},
 }
 
+MOVES_BY = {"keyRight": (1, "forward"), "keyLeft": (1, "backwards"), "keyDown": (3, "forward"),
+            "keyUp": (3, "backwards")}
+MOVES = tuple(MOVES_BY) + ("move",)
+
 # Module names the methods look up, which a case may delete or replace.
 MODULE_NAMES = ["Screen", "ActionMap", "Label", "eSize", "ePoint", "eConsoleAppContainer", "parseColor",
                 "fileExists", "isHD", "Ver", "conf", "log", "readFromFile", "Vexilo", "VexiloConfig",
@@ -351,15 +355,25 @@ class Maker:
                 case.note("current %s" % described)
             except AttributeError:
                 pass
-        if rng.random() < 0.1 and isinstance(getattr(screen, "list", None), list):
+        replaced = rng.random() < 0.1 and isinstance(getattr(screen, "list", None), list)
+        if replaced:
             screen.list[rng.randrange(len(screen.list))] = plain_values(rng)[0]
             case.note("list entry replaced")
-        if rng.random() < 0.1 and isinstance(getattr(screen, "pos", None), list):
-            screen.pos[0] = rng.choice([(2 ** 40, 0), (-(2 ** 70), 1), ("x", 0), (1,), None])
-            case.note("pos[0] = %r" % (screen.pos[0],))
-        self.spoil(rng, case, "VexiloLauncher", screen)
+        if rng.random() < 0.2 and isinstance(getattr(screen, "pos", None), list):
+            corner = rng.choice([(2 ** 40, 0), (-(2 ** 70), 1), (2 ** 63, -(2 ** 63) - 1), ("x", 0), (1,), None])
+            screen.pos[:] = [corner] * len(screen.pos)
+            case.note("every pos %r" % (corner,))
+        touched = self.spoil(rng, case, "VexiloLauncher", screen)
         case.call = lambda: getattr(screen, method)(*args)
         case.tmp_dir = ("delete",) if method == "exit" else ()
+        if kind == "open" and not touched and not replaced and method in MOVES + ("activeBox",):
+            step, direction = MOVES_BY.get(method, args[:2] if args else (0, "forward"))
+            if type(screen.current) is int and type(step) is int:
+                # Integers stay exact: every box is where pos says.
+                current = screen.current
+                if method != "activeBox":
+                    current = _moved(current, step, direction, len(screen.list))
+                case.check = lambda: _highlight(screen, current)
         return case
 
     def case_tmp(self, rng):
@@ -477,6 +491,26 @@ def _chain_step(screen, method):
     if method == "checkIFvalide" and not shown and screen["mac"].getText().startswith("MAC : "):
         return None
     return "message %r (%s) after %s" % (text, "shown" if shown else "hidden", method)
+
+
+def _moved(current, step, direction, count):
+    current = current - step if direction == "backwards" else current + step
+    if current > count - 1:
+        current = 0
+    if current < 0:
+        current = count - 1
+    return current
+
+
+def _highlight(screen, current):
+    if screen.current != current:
+        return "current %r, expected %r" % (screen.current, current)
+    for i, (x, y) in enumerate(screen.pos):
+        box = screen["entry_%d" % (i + 1)].instance.position
+        corner = (x - 10, y - 10) if i == current else (x, y)
+        if box != corner:
+            return "box %d at %r, expected %r" % (i + 1, box, corner)
+    return None
 
 
 def set_tmp_dir(state, scratch):

@@ -134,13 +134,15 @@ def run(i):
         if not isinstance(escaped, TypeError):
             problems.append(("binding", "%s; the interpreter: TypeError: %s" % (what, case.expect_type_error)))
         elif str(escaped) != case.expect_type_error:
-            notes.append(("text", "%s; the interpreter: %s" % (what, case.expect_type_error)))
+            problems.append(("binding", "%s; the interpreter: %s" % (what, case.expect_type_error)))
     elif escaped is not None and case.may_raise is not None and not case.may_raise(escaped):
         problems.append(("escape", what))
     if case.check is not None and escaped is None:
         wrong = case.check()
         if wrong:
             problems.append(("outcome", wrong))
+    elif case.check is not None and isinstance(escaped, OverflowError):
+        problems.append(("outcome", what))  # a Python integer is never too large
     check_starts(case, problems)
     check_files(case, problems)
     maker.restore()
