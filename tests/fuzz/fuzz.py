@@ -64,10 +64,10 @@ def reports(fd):
 
 def run_range(python, seed, start, stop, scratch, verbose, on_result):
     """Runs calls start..stop-1 in as many children as crashes need; calls
-    on_result(i, call, problems, notes) for each call."""
+    on_result(i, call, problems, what) for each call."""
     while start < stop:
         read_end, write_end = os.pipe()
-        err_path = os.path.join(scratch, "stderr-%d" % start)
+        err_path = os.path.join(scratch, "stderr", "%d" % start)  # a folder the worker does not watch
         with open(err_path, "wb") as err:
             child = subprocess.Popen(
                 [python, "-W", "ignore", os.path.join(HERE, "worker.py"), seed, str(start), str(stop), scratch,
@@ -84,7 +84,7 @@ def run_range(python, seed, start, stop, scratch, verbose, on_result):
             if "call" in fields:
                 current, call = fields["i"], fields["call"]
             elif "problems" in fields:
-                on_result(current, call, fields["problems"], fields["notes"], fields.get("what"))
+                on_result(current, call, fields["problems"], fields.get("what"))
                 current = None
             elif "fuzzer" in fields:
                 child.kill()
@@ -101,14 +101,14 @@ def run_range(python, seed, start, stop, scratch, verbose, on_result):
         if current is None and done:
             if done["leftover"]:
                 on_result(stop - 1, "after the last call", [("process", "%d processes left" % done["leftover"])],
-                          [], None)
+                          None)
             return done
         with open(err_path, "rb") as f:
             tail = f.read()[-1500:].decode("utf-8", "replace").strip()
         if current is None:
             raise SystemExit("fuzz: the worker failed before its first call (status %d):\n%s" % (status, tail))
         why = "no answer within %d s" % HANG_SECONDS if hung else "status %d" % status
-        on_result(current, call, [("crash", "%s\n%s" % (why, tail))], [], None)
+        on_result(current, call, [("crash", "%s\n%s" % (why, tail))], None)
         start = current + 1
     return None
 
@@ -126,14 +126,15 @@ def main():
     first, last = (args.only, args.only + 1) if args.only is not None else (0, args.calls)
     print("fuzz: seed %s, calls %d..%d, %s" % (args.seed, first, last - 1, args.python), flush=True)
     scratch = tempfile.mkdtemp(prefix="vexilo-fuzz-")
+    os.mkdir(os.path.join(scratch, "stderr"))
     # Where the calls share the machine's /tmp they leave the plug-in's
     # fixed paths behind, also when a child died.
     fixed = [path for path in ("/tmp/.sonaro.pid", "/tmp/.Vexilo", MARKER) if not os.path.lexists(path)]
-    counts, notes, shown = {}, {}, {}
+    counts, shown = {}, {}
     private = []
     began = time.monotonic()
 
-    def on_result(i, call, problems, found_notes, what):
+    def on_result(i, call, problems, what):
         if args.only is not None:
             print("call %d: %s\n  -> %s" % (i, call, what))
         texts = {}
@@ -146,10 +147,6 @@ def main():
                 print("%s in call %d (seed %s): %s\n  %s\n  again: /usr/bin/python3 %s --seed %s --only %d --python %s"
                       % (kind.upper(), i, args.seed, call, "\n".join(found).replace("\n", "\n  "),
                          os.path.relpath(__file__), args.seed, i, args.python), flush=True)
-        for kind, text in found_notes:
-            notes[kind] = notes.get(kind, 0) + 1
-            if notes[kind] <= 3:
-                print("note, call %d: %s: %s" % (i, call, text[:300]))
 
     try:
         jobs = max(1, min(args.jobs, last - first))
@@ -180,8 +177,6 @@ def main():
     print("fuzz: seed %s, %d calls in %.0f s, %s /tmp; %s" % (
         args.seed, last - first, time.monotonic() - began, "private" if all(private) else "shared",
         ", ".join("%d %s" % (counts.get(k, 0), FATAL[k]) for k in FATAL)))
-    if notes:
-        print("notes: %s" % ", ".join("%d %s" % (n, k) for k, n in notes.items()))
     return 1 if failures else 0
 
 

@@ -118,7 +118,7 @@ def run(i):
     case = maker.make(rng)
     report(i=i, call=case.describe()[:400])
     watch.events()
-    problems, notes = [], []
+    problems = []
     try:
         case.call()
     except Exception as e:  # noqa: BLE001 - every escape is judged below
@@ -148,7 +148,7 @@ def run(i):
     maker.restore()
     watch.events()
     del case, escaped
-    report(i=i, problems=problems, notes=notes, what=what if verbose else None)
+    report(i=i, problems=problems, what=what if verbose else None)
 
 
 for i in range(start, stop):
