@@ -6,7 +6,7 @@ import os
 
 import pytest
 
-from sonaro_support import alive, comm, descendants, recorded_args, recorded_pid
+from sonaro_support import PID_FILE, alive, comm, descendants, recorded_args, recorded_pid
 
 ACTIONS = {"cancel": "exit", "ok": "ok", "up": "keyUp", "down": "keyDown",
            "right": "keyRight", "left": "keyLeft", "green": "resetAudio"}
@@ -133,3 +133,69 @@ def test_unusable_reply_reaches_caller(body, error, screen, portal, rx):
     assert state(screen) == before
     assert rx.log_lines() == []
     assert len(portal.tokens) == tokens and descendants(os.getpid()) == []
+
+
+def remove_setting(name):
+    def change(launcher, screen):
+        from Components.config import config
+
+        del config.plugins.Sonaro.content[name]
+    return change
+
+
+def delete(name):
+    def change(launcher, screen):
+        delattr(launcher, name)
+    return change
+
+
+def remove_widget(name):
+    def change(launcher, screen):
+        del screen[name]
+    return change
+
+
+# A step fails before an argument that calls into Python: the error reaches
+# the caller as it was raised, and nothing after it runs.
+@pytest.mark.parametrize("change, body, error, text", [
+    (remove_setting("sync"), None, AttributeError, "sync"),
+    (remove_setting("volLevel"), None, AttributeError, "volLevel"),
+    (delete("config"), None, NameError, "name 'config' is not defined"),
+    (delete("json"), None, NameError, "name 'json' is not defined"),
+    (delete("PY3"), None, NameError, "name 'PY3' is not defined"),
+    (delete("log"), b"not json", NameError, "name 'log' is not defined"),
+    (remove_widget("status"), b"not json", KeyError, "'status'"),
+], ids=["no sync setting", "no volLevel setting", "no config", "no json", "no PY3", "no log", "no status"])
+def test_a_failing_step_reaches_the_caller(change, body, error, text, screen, launcher, argv_file, rx):
+    change(launcher, screen)
+    with pytest.raises(error) as caught:
+        screen.playURL(body or reply("ffmpeg http://127.0.0.1:1/a"))
+    assert str(caught.value) == text
+    rx.run_until(lambda: True)
+    assert descendants(os.getpid()) == []
+
+
+def test_both_settings_removed_reports_the_sink_first(screen, launcher):
+    remove_setting("volLevel")(launcher, screen)
+    remove_setting("sync")(launcher, screen)
+    with pytest.raises(AttributeError, match="^sync$"):
+        screen.startSonaro("http://127.0.0.1:1/a")
+
+
+@pytest.mark.parametrize("address, reason", [
+    ("http://127.0.0.1:1/a\0b", "embedded null character"),
+    ("http://127.0.0.1:1/\ud800", "surrogates not allowed"),
+    ("http://127.0.0.1:1/" + "a" * (128 * 1024), "Argument list too long"),
+], ids=["NUL", "lone surrogate", "over 128 KiB"])
+def test_an_address_the_shell_cannot_take_is_not_started(address, reason, screen, argv_file, rx):
+    screen.inProgress, screen.inChannels = True, True
+
+    assert screen.playURL(reply("ffmpeg " + address)) is None
+
+    rx.run_until(lambda: True)
+    assert descendants(os.getpid()) == []
+    assert not argv_file.exists()
+    assert not os.path.exists(PID_FILE) or os.path.getsize(PID_FILE) == 0
+    assert state(screen)[1:] == (False, True, False, True, "Failed to get url, reload Geners....")
+    log = rx.log_lines()
+    assert len(log) == 1 and log[0].startswith("Failed to get url : ") and reason in log[0]

@@ -59,3 +59,53 @@ def test_current_outside_the_list_selects_nothing(menu, current):
     screen.current = current
     screen.activeBox()
     assert_drawn(screen, True, None)
+
+
+BIG = 2 ** 40
+
+
+@pytest.mark.parametrize("corner, box, title", [
+    ((BIG, -BIG), (BIG - 10, -BIG - 10), (BIG + 55, -BIG + 35)),
+    ((2 ** 63, 2 ** 64), (2 ** 63 - 10, 2 ** 64 - 10), (2 ** 63 + 55, 2 ** 64 + 35)),
+    ((True, 7), (-9, -3), (56, 42)),
+], ids=["2**40", "past 64 bits", "bool"])
+def test_corners_reach_the_receiver_as_the_integers_they_are(menu, corner, box, title):
+    rx, launcher, screen = menu
+    made = []
+
+    def recording_point(x, y):
+        made.append((x, y))
+        return launcher.ePoint.__wrapped__(x, y)
+
+    import enigma
+    recording_point.__wrapped__ = enigma.ePoint
+    launcher.ePoint = recording_point
+    screen.pos[0] = corner
+    screen.activeBox()
+    assert made[:2] == [box, title]
+    assert all(type(v) is int for point in made for v in point)
+    assert screen["entry_1"].instance.position == box
+
+
+@pytest.mark.parametrize("start, key, end", [
+    (BIG, "right", 0), (-BIG, "left", 6), (2 ** 64, "left", 0), (-(2 ** 64), "right", 6),
+])
+def test_current_outside_the_c_range_moves_like_a_python_integer(menu, start, key, end):
+    rx, launcher, screen = menu
+    screen.current = start
+    screen.activeBox()
+    assert_drawn(screen, True, None)
+    rx.fire(key)
+    assert screen.current == end
+    assert_drawn(screen, True, end)
+
+
+def test_steps_of_any_size_and_type(menu):
+    rx, launcher, screen = menu
+    screen.move(BIG, "forward")
+    assert screen.current == 0
+    screen.move(-BIG, "backwards")
+    assert screen.current == 0
+    screen.move(2.0, "forward")
+    assert screen.current == 2.0 and type(screen.current) is float
+    assert_drawn(screen, True, 2)

@@ -38,3 +38,81 @@ def test_a_failing_widget_reaches_the_mover(rx, launcher):
     launcher.parseColor = failing
     with pytest.raises(HostFailure):
         screen.keyRight()
+
+
+def remove_item(name):
+    def change(rx, launcher, screen):
+        del screen[name]
+    return change
+
+
+def not_laid_out(rx, launcher, screen):
+    # A screen made but not shown yet: its components have no widget.
+    return launcher.VexiloLauncher(rx.session)
+
+
+def replace(name, value):
+    def change(rx, launcher, screen):
+        setattr(launcher, name, value)
+    return change
+
+
+def delete(name):
+    def change(rx, launcher, screen):
+        delattr(launcher, name)
+    return change
+
+
+# A step fails before an argument that calls into Python: the first error
+# reaches the caller as the receiver raised it, and no later step runs.
+@pytest.mark.parametrize("change, error, text", [
+    (remove_item("entry_1"), KeyError, "'entry_1'"),
+    (remove_item("label_1"), KeyError, "'label_1'"),
+    (remove_item("icon_1"), KeyError, "'icon_1'"),
+    (remove_item("label_4"), KeyError, "'label_4'"),
+    (not_laid_out, AttributeError, "'NoneType' object has no attribute 'move'"),
+    (replace("ePoint", failing), HostFailure, "from the receiver"),
+    (replace("eSize", failing), HostFailure, "from the receiver"),
+    (replace("parseColor", failing), HostFailure, "from the receiver"),
+    (replace("isHD", failing), HostFailure, "from the receiver"),
+    (delete("ePoint"), NameError, "name 'ePoint' is not defined"),
+    (delete("eSize"), NameError, "name 'eSize' is not defined"),
+    (delete("parseColor"), NameError, "name 'parseColor' is not defined"),
+    (delete("isHD"), NameError, "name 'isHD' is not defined"),
+], ids=["no entry_1", "no label_1", "no icon_1", "no label_4", "not laid out", "ePoint raises",
+        "eSize raises", "parseColor raises", "isHD raises", "no ePoint", "no eSize", "no parseColor",
+        "no isHD"])
+def test_a_failing_step_of_the_highlight_reaches_the_caller(rx, launcher, change, error, text):
+    screen = rx.session.open(launcher.VexiloLauncher)
+    screen = change(rx, launcher, screen) or screen
+    with pytest.raises(error) as caught:
+        screen.activeBox()
+    assert str(caught.value) == text
+    assert caught.value.__context__ is None
+
+
+@pytest.mark.parametrize("change, call, error, text", [
+    (delete("fileExists"), "checkTmp", NameError, "name 'fileExists' is not defined"),
+    (delete("fileExists"), "_VexiloLauncher__delTmp", NameError, "name 'fileExists' is not defined"),
+    (remove_item("entry_2"), "keyRight", KeyError, "'entry_2'"),
+    (delete("Label"), "buildSkin", NameError, "name 'Label' is not defined"),
+    (delete("Ver"), "buildSkin", NameError, "name 'Ver' is not defined"),
+    (delete("VexiloSeries"), "buildSkin", NameError, "name 'VexiloSeries' is not defined"),
+], ids=["checkTmp without fileExists", "__delTmp without fileExists", "move without entry_2",
+        "buildSkin without Label", "buildSkin without Ver", "buildSkin without VexiloSeries"])
+def test_other_failing_steps_reach_the_caller(rx, launcher, change, call, error, text):
+    screen = rx.session.open(launcher.VexiloLauncher)
+    change(rx, launcher, screen)
+    if call == "buildSkin":
+        screen.pos = []
+    with pytest.raises(error) as caught:
+        getattr(screen, call)()
+    assert str(caught.value) == text
+
+
+def test_ok_without_the_entry_list(rx, launcher):
+    screen = rx.session.open(launcher.VexiloLauncher)
+    del screen.list
+    with pytest.raises(AttributeError, match="'list'"):
+        screen.ok()
+    assert rx.session.current is screen
