@@ -6,16 +6,15 @@ give it back. It says which exception may leave the call (`may_raise`,
 None when the method catches nothing), which paths under /tmp and which
 player starts it may cause, and an optional check of the screen after it."""
 import os
-import shutil
 
 from twisted.internet import defer
 from twisted.python.failure import Failure
 
+from expected import (chain_step, encodable, error_of, error_text, highlight, moved, set_tmp_dir,
+                      shows, stream_address_of)
 from hostile import MARKER, Hostile, Raiser, plain_values, reply, startable, stream_address
 
-TMP_DIR = "/tmp/.Vexilo"
 PID_FILE = "/tmp/.sonaro.pid"
-PROGRESS = {"parseToken": "Account info in progress...", "emptyCall": "Please wait...."}
 
 # The methods and their parameters after the instance; "=" marks a default.
 SIGNATURES = {
@@ -231,10 +230,10 @@ class Maker:
         case.call = lambda: getattr(screen, method)(data)
         if kind == "open" and not touched & {"PY3", "item message"}:
             # Only decoding the reply lies outside the handler's guard.
-            decode_error = _error_of(lambda: data.decode("utf-8"))
+            decode_error = error_of(lambda: data.decode("utf-8"))
             case.may_raise = lambda e: decode_error is not None and type(e) is type(decode_error)
             if decode_error is None and "getPage" not in touched and "attribute session" not in touched:
-                case.check = lambda: _chain_step(screen, method)
+                case.check = lambda: chain_step(screen, method)
         return case
 
     def case_errorCall(self, rng):
@@ -260,12 +259,12 @@ class Maker:
                                                                and not error)) \
                 and not touched & {"log", "item message"}:
             text = error.getErrorMessage() if isinstance(error, Failure) else None
-            expected = _error_text(text) if error else None
+            expected = error_text(text) if error else None
             # Logging a text the log file cannot hold is the one failure left.
-            unloggable = expected == "Unhandled exception" and not _encodable(text)
+            unloggable = expected == "Unhandled exception" and not encodable(text)
             case.may_raise = lambda e: unloggable and isinstance(e, UnicodeEncodeError)
             if not unloggable:
-                case.check = lambda: _shows(screen, expected)
+                case.check = lambda: shows(screen, expected)
         return case
 
     def case_callApi(self, rng):
@@ -296,11 +295,11 @@ class Maker:
         case.starts, case.pid_file, case.log = "any", True, True
         if "PY3" not in touched:
             # The guard catches every ValueError; only decoding lies outside it.
-            decode_error = _error_of(lambda: data.decode())
+            decode_error = error_of(lambda: data.decode())
             case.may_raise = lambda e: not isinstance(e, ValueError) or (
                 decode_error is not None and type(e) is type(decode_error))
             if kind == "open" and not touched and decode_error is None:
-                url = _stream_address(data)
+                url = stream_address_of(data)
                 if url is not None and url.startswith("http"):
                     self.expect_start(case, url)
         return case
@@ -372,8 +371,8 @@ class Maker:
                 # Integers stay exact: every box is where pos says.
                 current = screen.current
                 if method != "activeBox":
-                    current = _moved(current, step, direction, len(screen.list))
-                case.check = lambda: _highlight(screen, current)
+                    current = moved(current, step, direction, len(screen.list))
+                case.check = lambda: highlight(screen, current)
         return case
 
     def case_tmp(self, rng):
@@ -408,7 +407,7 @@ class Maker:
         plain = self.plain[(owner, name)]
         function = getattr(screen, name) if bound else vars(cls)[name]
         reference = (lambda *a, **k: plain(screen, *a, **k)) if bound else plain
-        expected = _error_of(lambda: reference(*args, **kwargs))
+        expected = error_of(lambda: reference(*args, **kwargs))
         if isinstance(expected, TypeError):
             case.expect_type_error = str(expected)
             case.may_raise = lambda e: isinstance(e, TypeError)
@@ -434,102 +433,3 @@ class Maker:
         case.starts, case.pid_file, case.log = "any", True, True
         case.tmp_dir = ("create", "delete")
         return case
-
-
-# -- helpers -------------------------------------------------------------
-def _error_of(call):
-    try:
-        call()
-    except Exception as e:  # noqa: BLE001 - any error is an answer here
-        return e
-    return None
-
-
-def _encodable(text):
-    try:
-        text.encode("utf-8")
-        return True
-    except UnicodeEncodeError:
-        return False
-
-
-def _error_text(message):
-    if message == "Connection was closed cleanly.":
-        return "Connection Failed."
-    if "DNS lookup failed" in message:
-        return "DNS lookup failed"
-    return "Unhandled exception"
-
-
-def _stream_address(data):
-    """The address playURL should start, or None when it should not get
-    that far."""
-    import json
-    try:
-        cmd = json.loads(data.decode())["js"]["cmd"]
-        return cmd.replace("ffmpeg ", "") if isinstance(cmd, str) else None
-    except Exception:  # noqa: BLE001
-        return None
-
-
-def _shows(screen, expected):
-    """The account screen's message after errorCall."""
-    if expected is None:
-        return None
-    text = screen["message"].getText()
-    return None if text == expected else "message %r, expected %r" % (text, expected)
-
-
-def _chain_step(screen, method):
-    """After a decodable reply the chain went on or stopped with "Login Failed."."""
-    message = screen["message"]
-    text, shown = message.getText(), message.visible
-    if text == "Login Failed." and shown:
-        return None
-    if method in PROGRESS and text == PROGRESS[method] and shown:
-        return None
-    if method == "checkIFvalide" and not shown and screen["mac"].getText().startswith("MAC : "):
-        return None
-    return "message %r (%s) after %s" % (text, "shown" if shown else "hidden", method)
-
-
-def _moved(current, step, direction, count):
-    current = current - step if direction == "backwards" else current + step
-    if current > count - 1:
-        current = 0
-    if current < 0:
-        current = count - 1
-    return current
-
-
-def _highlight(screen, current):
-    if screen.current != current:
-        return "current %r, expected %r" % (screen.current, current)
-    for i, (x, y) in enumerate(screen.pos):
-        box = screen["entry_%d" % (i + 1)].instance.position
-        corner = (x - 10, y - 10) if i == current else (x, y)
-        if box != corner:
-            return "box %d at %r, expected %r" % (i + 1, box, corner)
-    return None
-
-
-def set_tmp_dir(state, scratch):
-    """Puts /tmp/.Vexilo in the wanted state (None: absent, and the link
-    target emptied)."""
-    if os.path.islink(TMP_DIR) or os.path.isfile(TMP_DIR):
-        os.unlink(TMP_DIR)
-    elif os.path.isdir(TMP_DIR):
-        shutil.rmtree(TMP_DIR)
-    target = os.path.join(scratch, "target")
-    if state in (None, "absent"):
-        return
-    if state in ("dir", "full-dir"):
-        os.mkdir(TMP_DIR)
-        if state == "full-dir":
-            open(os.path.join(TMP_DIR, "kept"), "w").close()
-    elif state == "file":
-        open(TMP_DIR, "w").close()
-    elif state == "link":
-        os.symlink(target, TMP_DIR)
-    elif state == "dangling-link":
-        os.symlink(os.path.join(scratch, "nowhere"), TMP_DIR)

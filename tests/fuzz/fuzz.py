@@ -64,7 +64,10 @@ def reports(fd):
 
 def run_range(python, seed, start, stop, scratch, verbose, on_result):
     """Runs calls start..stop-1 in as many children as crashes need; calls
-    on_result(i, call, problems, what) for each call."""
+    on_result(i, call, problems, what) for each call. Each range has a
+    scratch folder of its own."""
+    scratch = os.path.join(scratch, "from-%d" % start)
+    os.makedirs(os.path.join(scratch, "stderr"))
     while start < stop:
         read_end, write_end = os.pipe()
         err_path = os.path.join(scratch, "stderr", "%d" % start)  # a folder the worker does not watch
@@ -126,7 +129,6 @@ def main():
     first, last = (args.only, args.only + 1) if args.only is not None else (0, args.calls)
     print("fuzz: seed %s, calls %d..%d, %s" % (args.seed, first, last - 1, args.python), flush=True)
     scratch = tempfile.mkdtemp(prefix="vexilo-fuzz-")
-    os.mkdir(os.path.join(scratch, "stderr"))
     # Where the calls share the machine's /tmp they leave the plug-in's
     # fixed paths behind, also when a child died.
     fixed = [path for path in ("/tmp/.sonaro.pid", "/tmp/.Vexilo", MARKER) if not os.path.lexists(path)]

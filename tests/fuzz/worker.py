@@ -12,7 +12,8 @@ import sys
 import time
 import traceback
 
-from cases import PID_FILE, TMP_DIR, Maker, set_tmp_dir
+from cases import PID_FILE, Maker
+from expected import TMP_DIR, set_tmp_dir
 from hostile import MARKER
 from watch import Watch, install_stand_in, private_tmp, take_records
 
@@ -70,11 +71,13 @@ def wait_for_processes(deadline=10.0):
 
 
 def recorded_pid():
+    """The pid file's number, or what stood in its way."""
     try:
         with open(PID_FILE) as f:
-            return int(f.read().split()[0])
-    except (OSError, ValueError, IndexError):
-        return None
+            text = f.read()
+        return int(text.split()[0])
+    except (OSError, ValueError, IndexError) as e:
+        return "%s: %s" % (type(e).__name__, e)
 
 
 def check_starts(case, problems):
