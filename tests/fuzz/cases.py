@@ -206,6 +206,8 @@ class Maker:
             self.page_mode = rng.choice(["none", "raise", "fired"])
             case.note("getPage %s" % self.page_mode)
             touched.add("getPage")
+            # A reply that is there at once runs the chain, and errorCall may log.
+            case.log = case.log or self.page_mode == "fired"
         if rng.random() < 0.05:
             setting = rng.choice(["sync", "volLevel"])
             del self.settings.content[setting]
@@ -321,7 +323,7 @@ class Maker:
         case.call = lambda: screen.startSonaro(url)
         case.starts, case.pid_file = "any", True
         # An address the system cannot be given may be logged as a failure.
-        case.log = isinstance(url, str) and not startable(url)
+        case.log = case.log or (isinstance(url, str) and not startable(url))
         if kind == "open" and not touched and type(url) is str:
             if url.startswith("http"):
                 self.expect_start(case, url)
