@@ -11,6 +11,7 @@ catches it, an error replaced by SystemError, a wrong binding error, and
 any file or process event the call should not cause. --only I runs call I
 alone and prints its traceback."""
 import argparse
+import concurrent.futures
 import json
 import os
 import random
@@ -122,21 +123,22 @@ def main():
     parser.add_argument("--seed", default=os.environ.get("VEXILO_FUZZ_SEED") or str(random.SystemRandom().randrange(10 ** 9)))
     parser.add_argument("--jobs", type=int, default=1)
     parser.add_argument("--python", default=os.environ.get("VEXILO_FUZZ_PYTHON") or default_python())
+    parser.add_argument("--first", type=int, default=0, help="first call number (to resume a run)")
     parser.add_argument("--only", type=int)
     parser.add_argument("--show", type=int, default=5, help="examples shown per kind of failure")
     args = parser.parse_args()
 
-    first, last = (args.only, args.only + 1) if args.only is not None else (0, args.calls)
+    first, last = (args.only, args.only + 1) if args.only is not None else (args.first, args.calls)
     print("fuzz: seed %s, calls %d..%d, %s" % (args.seed, first, last - 1, args.python), flush=True)
     scratch = tempfile.mkdtemp(prefix="vexilo-fuzz-")
     # Where the calls share the machine's /tmp they leave the plug-in's
     # fixed paths behind, also when a child died.
     fixed = [path for path in ("/tmp/.sonaro.pid", "/tmp/.Vexilo", MARKER) if not os.path.lexists(path)]
-    counts, shown = {}, {}
-    private = []
+    counts, shown, ran = {}, {}, []
     began = time.monotonic()
 
     def on_result(i, call, problems, what):
+        ran.append(i)
         if args.only is not None:
             print("call %d: %s\n  -> %s" % (i, call, what))
         texts = {}
@@ -153,20 +155,10 @@ def main():
     try:
         jobs = max(1, min(args.jobs, last - first))
         bounds = [first + (last - first) * j // jobs for j in range(jobs + 1)]
-        if jobs == 1:
-            done = run_range(args.python, args.seed, first, last, scratch, args.only is not None, on_result)
-            private.append(done and done["private"])
-        else:
-            import threading
-            results = [None] * jobs
-            threads = [threading.Thread(target=lambda j=j: results.__setitem__(j, run_range(
-                args.python, args.seed, bounds[j], bounds[j + 1], scratch, False, on_result)))
-                for j in range(jobs)]
-            for t in threads:
-                t.start()
-            for t in threads:
-                t.join()
-            private.extend(r and r["private"] for r in results)
+        with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+            ranges = [pool.submit(run_range, args.python, args.seed, bounds[j], bounds[j + 1], scratch,
+                                  args.only is not None, on_result) for j in range(jobs)]
+            private = [done and done["private"] for done in (r.result() for r in ranges)]
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
         for path in fixed:
@@ -177,7 +169,7 @@ def main():
 
     failures = sum(counts.values())
     print("fuzz: seed %s, %d calls in %.0f s, %s /tmp; %s" % (
-        args.seed, last - first, time.monotonic() - began, "private" if all(private) else "shared",
+        args.seed, len(set(ran)), time.monotonic() - began, "private" if all(private) else "shared",
         ", ".join("%d %s" % (counts.get(k, 0), FATAL[k]) for k in FATAL)))
     return 1 if failures else 0
 
