@@ -343,10 +343,10 @@ class Maker:
         case.note(kind)
         args = ()
         if method == "move":
-            step, _ = rng.choice([(1, ""), (3, ""), (-1, ""), (0, "")] + [plain_values(rng)])
+            step, described = rng.choice([(1, "1"), (3, "3"), (-1, "-1"), (0, "0")] + [plain_values(rng)])
             direction = rng.choice(["forward", "backwards", "sideways", None])
             args = (step, direction)
-            case.note("move(%r, %r)" % (step if not isinstance(step, str) else step[:20], direction))
+            case.note("move(%s, %r)" % (described, direction))
         elif method == "__init__":
             args = (self.Session(),)
         if rng.random() < 0.2:
