@@ -72,10 +72,6 @@ class Case:
     def note(self, text):
         self.parts.append(text)
 
-    @property
-    def method(self):
-        return self.target.split(".", 1)[1]
-
     def describe(self):
         return "; ".join(self.parts)
 
