@@ -150,7 +150,7 @@ def main():
                 shown[kind] = shown.get(kind, 0) + 1
                 print("%s in call %d (seed %s): %s\n  %s\n  again: /usr/bin/python3 %s --seed %s --only %d --python %s"
                       % (kind.upper(), i, args.seed, call, "\n".join(found).replace("\n", "\n  "),
-                         os.path.relpath(__file__), args.seed, i, args.python), flush=True)
+                         os.path.abspath(__file__), args.seed, i, args.python), flush=True)
 
     try:
         jobs = max(1, min(args.jobs, last - first))
