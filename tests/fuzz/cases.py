@@ -6,16 +6,15 @@ give it back. It says which exception may leave the call (`may_raise`,
 None when the method catches nothing), which paths under /tmp and which
 player starts it may cause, and an optional check of the screen after it."""
 import os
-import shutil
 
 from twisted.internet import defer
 from twisted.python.failure import Failure
 
+from expected import (chain_step, encodable, error_of, error_text, highlight, moved, set_tmp_dir,
+                      shows, stream_address_of)
 from hostile import MARKER, Hostile, Raiser, plain_values, reply, startable, stream_address
 
-TMP_DIR = "/tmp/.Vexilo"
 PID_FILE = "/tmp/.sonaro.pid"
-PROGRESS = {"parseToken": "Account info in progress...", "emptyCall": "Please wait...."}
 
 # The methods and their parameters after the instance; "=" marks a default.
 SIGNATURES = {
@@ -27,6 +26,10 @@ SIGNATURES = {
                     "checkIFvalide": "data", "exit": ""},
     "VexiloSonaro": {"__init__": "session", "playURL": "ffmpeg_cmd", "startSonaro": "url"},
 }
+
+MOVES_BY = {"keyRight": (1, "forward"), "keyLeft": (1, "backwards"), "keyDown": (3, "forward"),
+            "keyUp": (3, "backwards")}
+MOVES = tuple(MOVES_BY) + ("move",)
 
 # Module names the methods look up, which a case may delete or replace.
 MODULE_NAMES = ["Screen", "ActionMap", "Label", "eSize", "ePoint", "eConsoleAppContainer", "parseColor",
@@ -68,10 +71,6 @@ class Case:
 
     def note(self, text):
         self.parts.append(text)
-
-    @property
-    def method(self):
-        return self.target.split(".", 1)[1]
 
     def describe(self):
         return "; ".join(self.parts)
@@ -203,6 +202,8 @@ class Maker:
             self.page_mode = rng.choice(["none", "raise", "fired"])
             case.note("getPage %s" % self.page_mode)
             touched.add("getPage")
+            # A reply that is there at once runs the chain, and errorCall may log.
+            case.log = case.log or self.page_mode == "fired"
         if rng.random() < 0.05:
             setting = rng.choice(["sync", "volLevel"])
             del self.settings.content[setting]
@@ -227,10 +228,10 @@ class Maker:
         case.call = lambda: getattr(screen, method)(data)
         if kind == "open" and not touched & {"PY3", "item message"}:
             # Only decoding the reply lies outside the handler's guard.
-            decode_error = _error_of(lambda: data.decode("utf-8"))
+            decode_error = error_of(lambda: data.decode("utf-8"))
             case.may_raise = lambda e: decode_error is not None and type(e) is type(decode_error)
             if decode_error is None and "getPage" not in touched and "attribute session" not in touched:
-                case.check = lambda: _chain_step(screen, method)
+                case.check = lambda: chain_step(screen, method)
         return case
 
     def case_errorCall(self, rng):
@@ -256,12 +257,12 @@ class Maker:
                                                                and not error)) \
                 and not touched & {"log", "item message"}:
             text = error.getErrorMessage() if isinstance(error, Failure) else None
-            expected = _error_text(text) if error else None
+            expected = error_text(text) if error else None
             # Logging a text the log file cannot hold is the one failure left.
-            unloggable = expected == "Unhandled exception" and not _encodable(text)
+            unloggable = expected == "Unhandled exception" and not encodable(text)
             case.may_raise = lambda e: unloggable and isinstance(e, UnicodeEncodeError)
             if not unloggable:
-                case.check = lambda: _shows(screen, expected)
+                case.check = lambda: shows(screen, expected)
         return case
 
     def case_callApi(self, rng):
@@ -292,11 +293,11 @@ class Maker:
         case.starts, case.pid_file, case.log = "any", True, True
         if "PY3" not in touched:
             # The guard catches every ValueError; only decoding lies outside it.
-            decode_error = _error_of(lambda: data.decode())
+            decode_error = error_of(lambda: data.decode())
             case.may_raise = lambda e: not isinstance(e, ValueError) or (
                 decode_error is not None and type(e) is type(decode_error))
             if kind == "open" and not touched and decode_error is None:
-                url = _stream_address(data)
+                url = stream_address_of(data)
                 if url is not None and url.startswith("http"):
                     self.expect_start(case, url)
         return case
@@ -318,7 +319,7 @@ class Maker:
         case.call = lambda: screen.startSonaro(url)
         case.starts, case.pid_file = "any", True
         # An address the system cannot be given may be logged as a failure.
-        case.log = isinstance(url, str) and not startable(url)
+        case.log = case.log or (isinstance(url, str) and not startable(url))
         if kind == "open" and not touched and type(url) is str:
             if url.startswith("http"):
                 self.expect_start(case, url)
@@ -338,10 +339,10 @@ class Maker:
         case.note(kind)
         args = ()
         if method == "move":
-            step, _ = rng.choice([(1, ""), (3, ""), (-1, ""), (0, "")] + [plain_values(rng)])
+            step, described = rng.choice([(1, "1"), (3, "3"), (-1, "-1"), (0, "0")] + [plain_values(rng)])
             direction = rng.choice(["forward", "backwards", "sideways", None])
             args = (step, direction)
-            case.note("move(%r, %r)" % (step if not isinstance(step, str) else step[:20], direction))
+            case.note("move(%s, %r)" % (described, direction))
         elif method == "__init__":
             args = (self.Session(),)
         if rng.random() < 0.2:
@@ -351,15 +352,25 @@ class Maker:
                 case.note("current %s" % described)
             except AttributeError:
                 pass
-        if rng.random() < 0.1 and isinstance(getattr(screen, "list", None), list):
+        replaced = rng.random() < 0.1 and isinstance(getattr(screen, "list", None), list)
+        if replaced:
             screen.list[rng.randrange(len(screen.list))] = plain_values(rng)[0]
             case.note("list entry replaced")
-        if rng.random() < 0.1 and isinstance(getattr(screen, "pos", None), list):
-            screen.pos[0] = rng.choice([(2 ** 40, 0), (-(2 ** 70), 1), ("x", 0), (1,), None])
-            case.note("pos[0] = %r" % (screen.pos[0],))
-        self.spoil(rng, case, "VexiloLauncher", screen)
+        if rng.random() < 0.2 and isinstance(getattr(screen, "pos", None), list):
+            corner = rng.choice([(2 ** 40, 0), (-(2 ** 70), 1), (2 ** 63, -(2 ** 63) - 1), ("x", 0), (1,), None])
+            screen.pos[:] = [corner] * len(screen.pos)
+            case.note("every pos %r" % (corner,))
+        touched = self.spoil(rng, case, "VexiloLauncher", screen)
         case.call = lambda: getattr(screen, method)(*args)
         case.tmp_dir = ("delete",) if method == "exit" else ()
+        if kind == "open" and not touched and not replaced and method in MOVES + ("activeBox",):
+            step, direction = MOVES_BY.get(method, args[:2] if args else (0, "forward"))
+            if type(screen.current) is int and type(step) is int:
+                # Integers stay exact: every box is where pos says.
+                current = screen.current
+                if method != "activeBox":
+                    current = moved(current, step, direction, len(screen.list))
+                case.check = lambda: highlight(screen, current)
         return case
 
     def case_tmp(self, rng):
@@ -394,7 +405,7 @@ class Maker:
         plain = self.plain[(owner, name)]
         function = getattr(screen, name) if bound else vars(cls)[name]
         reference = (lambda *a, **k: plain(screen, *a, **k)) if bound else plain
-        expected = _error_of(lambda: reference(*args, **kwargs))
+        expected = error_of(lambda: reference(*args, **kwargs))
         if isinstance(expected, TypeError):
             case.expect_type_error = str(expected)
             case.may_raise = lambda e: isinstance(e, TypeError)
@@ -420,82 +431,3 @@ class Maker:
         case.starts, case.pid_file, case.log = "any", True, True
         case.tmp_dir = ("create", "delete")
         return case
-
-
-# -- helpers -------------------------------------------------------------
-def _error_of(call):
-    try:
-        call()
-    except Exception as e:  # noqa: BLE001 - any error is an answer here
-        return e
-    return None
-
-
-def _encodable(text):
-    try:
-        text.encode("utf-8")
-        return True
-    except UnicodeEncodeError:
-        return False
-
-
-def _error_text(message):
-    if message == "Connection was closed cleanly.":
-        return "Connection Failed."
-    if "DNS lookup failed" in message:
-        return "DNS lookup failed"
-    return "Unhandled exception"
-
-
-def _stream_address(data):
-    """The address playURL should start, or None when it should not get
-    that far."""
-    import json
-    try:
-        cmd = json.loads(data.decode())["js"]["cmd"]
-        return cmd.replace("ffmpeg ", "") if isinstance(cmd, str) else None
-    except Exception:  # noqa: BLE001
-        return None
-
-
-def _shows(screen, expected):
-    """The account screen's message after errorCall."""
-    if expected is None:
-        return None
-    text = screen["message"].getText()
-    return None if text == expected else "message %r, expected %r" % (text, expected)
-
-
-def _chain_step(screen, method):
-    """After a decodable reply the chain went on or stopped with "Login Failed."."""
-    message = screen["message"]
-    text, shown = message.getText(), message.visible
-    if text == "Login Failed." and shown:
-        return None
-    if method in PROGRESS and text == PROGRESS[method] and shown:
-        return None
-    if method == "checkIFvalide" and not shown and screen["mac"].getText().startswith("MAC : "):
-        return None
-    return "message %r (%s) after %s" % (text, "shown" if shown else "hidden", method)
-
-
-def set_tmp_dir(state, scratch):
-    """Puts /tmp/.Vexilo in the wanted state (None: absent, and the link
-    target emptied)."""
-    if os.path.islink(TMP_DIR) or os.path.isfile(TMP_DIR):
-        os.unlink(TMP_DIR)
-    elif os.path.isdir(TMP_DIR):
-        shutil.rmtree(TMP_DIR)
-    target = os.path.join(scratch, "target")
-    if state in (None, "absent"):
-        return
-    if state in ("dir", "full-dir"):
-        os.mkdir(TMP_DIR)
-        if state == "full-dir":
-            open(os.path.join(TMP_DIR, "kept"), "w").close()
-    elif state == "file":
-        open(TMP_DIR, "w").close()
-    elif state == "link":
-        os.symlink(target, TMP_DIR)
-    elif state == "dangling-link":
-        os.symlink(os.path.join(scratch, "nowhere"), TMP_DIR)

@@ -11,6 +11,7 @@ catches it, an error replaced by SystemError, a wrong binding error, and
 any file or process event the call should not cause. --only I runs call I
 alone and prints its traceback."""
 import argparse
+import concurrent.futures
 import json
 import os
 import random
@@ -64,10 +65,13 @@ def reports(fd):
 
 def run_range(python, seed, start, stop, scratch, verbose, on_result):
     """Runs calls start..stop-1 in as many children as crashes need; calls
-    on_result(i, call, problems, notes) for each call."""
+    on_result(i, call, problems, what) for each call. Each range has a
+    scratch folder of its own."""
+    scratch = os.path.join(scratch, "from-%d" % start)
+    os.makedirs(os.path.join(scratch, "stderr"))
     while start < stop:
         read_end, write_end = os.pipe()
-        err_path = os.path.join(scratch, "stderr-%d" % start)
+        err_path = os.path.join(scratch, "stderr", "%d" % start)  # a folder the worker does not watch
         with open(err_path, "wb") as err:
             child = subprocess.Popen(
                 [python, "-W", "ignore", os.path.join(HERE, "worker.py"), seed, str(start), str(stop), scratch,
@@ -84,7 +88,7 @@ def run_range(python, seed, start, stop, scratch, verbose, on_result):
             if "call" in fields:
                 current, call = fields["i"], fields["call"]
             elif "problems" in fields:
-                on_result(current, call, fields["problems"], fields["notes"], fields.get("what"))
+                on_result(current, call, fields["problems"], fields.get("what"))
                 current = None
             elif "fuzzer" in fields:
                 child.kill()
@@ -101,14 +105,14 @@ def run_range(python, seed, start, stop, scratch, verbose, on_result):
         if current is None and done:
             if done["leftover"]:
                 on_result(stop - 1, "after the last call", [("process", "%d processes left" % done["leftover"])],
-                          [], None)
+                          None)
             return done
         with open(err_path, "rb") as f:
             tail = f.read()[-1500:].decode("utf-8", "replace").strip()
         if current is None:
             raise SystemExit("fuzz: the worker failed before its first call (status %d):\n%s" % (status, tail))
         why = "no answer within %d s" % HANG_SECONDS if hung else "status %d" % status
-        on_result(current, call, [("crash", "%s\n%s" % (why, tail))], [], None)
+        on_result(current, call, [("crash", "%s\n%s" % (why, tail))], None)
         start = current + 1
     return None
 
@@ -119,21 +123,22 @@ def main():
     parser.add_argument("--seed", default=os.environ.get("VEXILO_FUZZ_SEED") or str(random.SystemRandom().randrange(10 ** 9)))
     parser.add_argument("--jobs", type=int, default=1)
     parser.add_argument("--python", default=os.environ.get("VEXILO_FUZZ_PYTHON") or default_python())
+    parser.add_argument("--first", type=int, default=0, help="first call number (to resume a run)")
     parser.add_argument("--only", type=int)
     parser.add_argument("--show", type=int, default=5, help="examples shown per kind of failure")
     args = parser.parse_args()
 
-    first, last = (args.only, args.only + 1) if args.only is not None else (0, args.calls)
+    first, last = (args.only, args.only + 1) if args.only is not None else (args.first, args.calls)
     print("fuzz: seed %s, calls %d..%d, %s" % (args.seed, first, last - 1, args.python), flush=True)
     scratch = tempfile.mkdtemp(prefix="vexilo-fuzz-")
     # Where the calls share the machine's /tmp they leave the plug-in's
     # fixed paths behind, also when a child died.
     fixed = [path for path in ("/tmp/.sonaro.pid", "/tmp/.Vexilo", MARKER) if not os.path.lexists(path)]
-    counts, notes, shown = {}, {}, {}
-    private = []
+    counts, shown, ran = {}, {}, []
     began = time.monotonic()
 
-    def on_result(i, call, problems, found_notes, what):
+    def on_result(i, call, problems, what):
+        ran.append(i)
         if args.only is not None:
             print("call %d: %s\n  -> %s" % (i, call, what))
         texts = {}
@@ -145,29 +150,15 @@ def main():
                 shown[kind] = shown.get(kind, 0) + 1
                 print("%s in call %d (seed %s): %s\n  %s\n  again: /usr/bin/python3 %s --seed %s --only %d --python %s"
                       % (kind.upper(), i, args.seed, call, "\n".join(found).replace("\n", "\n  "),
-                         os.path.relpath(__file__), args.seed, i, args.python), flush=True)
-        for kind, text in found_notes:
-            notes[kind] = notes.get(kind, 0) + 1
-            if notes[kind] <= 3:
-                print("note, call %d: %s: %s" % (i, call, text[:300]))
+                         os.path.abspath(__file__), args.seed, i, args.python), flush=True)
 
     try:
         jobs = max(1, min(args.jobs, last - first))
         bounds = [first + (last - first) * j // jobs for j in range(jobs + 1)]
-        if jobs == 1:
-            done = run_range(args.python, args.seed, first, last, scratch, args.only is not None, on_result)
-            private.append(done and done["private"])
-        else:
-            import threading
-            results = [None] * jobs
-            threads = [threading.Thread(target=lambda j=j: results.__setitem__(j, run_range(
-                args.python, args.seed, bounds[j], bounds[j + 1], scratch, False, on_result)))
-                for j in range(jobs)]
-            for t in threads:
-                t.start()
-            for t in threads:
-                t.join()
-            private.extend(r and r["private"] for r in results)
+        with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+            ranges = [pool.submit(run_range, args.python, args.seed, bounds[j], bounds[j + 1], scratch,
+                                  args.only is not None, on_result) for j in range(jobs)]
+            private = [done and done["private"] for done in (r.result() for r in ranges)]
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
         for path in fixed:
@@ -178,10 +169,8 @@ def main():
 
     failures = sum(counts.values())
     print("fuzz: seed %s, %d calls in %.0f s, %s /tmp; %s" % (
-        args.seed, last - first, time.monotonic() - began, "private" if all(private) else "shared",
+        args.seed, len(set(ran)), time.monotonic() - began, "private" if all(private) else "shared",
         ", ".join("%d %s" % (counts.get(k, 0), FATAL[k]) for k in FATAL)))
-    if notes:
-        print("notes: %s" % ", ".join("%d %s" % (n, k) for k, n in notes.items()))
     return 1 if failures else 0
 
 

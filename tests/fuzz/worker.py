@@ -12,7 +12,8 @@ import sys
 import time
 import traceback
 
-from cases import PID_FILE, TMP_DIR, Maker, set_tmp_dir
+from cases import PID_FILE, Maker
+from expected import TMP_DIR, set_tmp_dir
 from hostile import MARKER
 from watch import Watch, install_stand_in, private_tmp, take_records
 
@@ -70,11 +71,13 @@ def wait_for_processes(deadline=10.0):
 
 
 def recorded_pid():
+    """The pid file's number, or what stood in its way."""
     try:
         with open(PID_FILE) as f:
-            return int(f.read().split()[0])
-    except (OSError, ValueError, IndexError):
-        return None
+            text = f.read()
+        return int(text.split()[0])
+    except (OSError, ValueError, IndexError) as e:
+        return "%s: %s" % (type(e).__name__, e)
 
 
 def check_starts(case, problems):
@@ -118,7 +121,7 @@ def run(i):
     case = maker.make(rng)
     report(i=i, call=case.describe()[:400])
     watch.events()
-    problems, notes = [], []
+    problems = []
     try:
         case.call()
     except Exception as e:  # noqa: BLE001 - every escape is judged below
@@ -134,19 +137,21 @@ def run(i):
         if not isinstance(escaped, TypeError):
             problems.append(("binding", "%s; the interpreter: TypeError: %s" % (what, case.expect_type_error)))
         elif str(escaped) != case.expect_type_error:
-            notes.append(("text", "%s; the interpreter: %s" % (what, case.expect_type_error)))
+            problems.append(("binding", "%s; the interpreter: %s" % (what, case.expect_type_error)))
     elif escaped is not None and case.may_raise is not None and not case.may_raise(escaped):
         problems.append(("escape", what))
     if case.check is not None and escaped is None:
         wrong = case.check()
         if wrong:
             problems.append(("outcome", wrong))
+    elif case.check is not None and isinstance(escaped, OverflowError):
+        problems.append(("outcome", what))  # a Python integer is never too large
     check_starts(case, problems)
     check_files(case, problems)
     maker.restore()
     watch.events()
     del case, escaped
-    report(i=i, problems=problems, notes=notes, what=what if verbose else None)
+    report(i=i, problems=problems, what=what if verbose else None)
 
 
 for i in range(start, stop):
