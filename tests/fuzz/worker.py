@@ -39,7 +39,8 @@ os.environ["PATH"] = standin_bin + os.pathsep + os.environ["PATH"]  # ahead of t
 os.environ.pop("LD_PRELOAD", None)
 
 import Launcher  # noqa: E402
-from receiver.processes import descendants, stop_descendants  # noqa: E402
+from receiver.processes import descendants  # noqa: E402
+from viewer.cleanup import stop_started  # noqa: E402
 from receiver.session import Session  # noqa: E402
 from twisted.internet import process, reactor  # noqa: E402
 
@@ -83,7 +84,7 @@ def recorded_pid():
 def check_starts(case, problems):
     if not wait_for_processes():
         problems.append(("process", "a started process did not end"))
-        stop_descendants(grace=0.5)
+        stop_started(grace=0.5)
     found = take_records(records)
     if found and case.starts == "none":
         problems.append(("process", "player started: %r" % (found,)))
@@ -164,5 +165,5 @@ for i in range(start, stop):
 set_tmp_dir(None, scratch)
 leftover = descendants()
 if leftover:
-    stop_descendants(grace=0.5)
+    stop_started(grace=0.5)
 report(done=True, private=private, leftover=len(leftover))
