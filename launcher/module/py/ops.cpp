@@ -307,6 +307,20 @@ object from_back_to_front(const char* chars, std::size_t length) {
     return object::steal(made);
 }
 
+bool text_builder::quoted(handle value) {
+    if (blocked(value.ptr())) return false;
+    const object text = object::steal(PyObject_Str(value.ptr()));
+    const object utf8 = object::steal(text ? PyUnicode_AsEncodedString(text.ptr(), "utf-8", "surrogatepass") : nullptr);
+    if (!utf8 || !put("'", 1)) return false;
+    const char* run = PyBytes_AS_STRING(utf8.ptr());
+    const char* end = run + PyBytes_GET_SIZE(utf8.ptr());
+    for (const char* quote; (quote = static_cast<const char*>(memchr(run, '\'', std::size_t(end - run))));) {
+        if (!put(run, std::size_t(quote - run)) || !put("'\"'\"'", 5)) return false;
+        run = quote + 1;
+    }
+    return put(run, std::size_t(end - run)) && put("'", 1);
+}
+
 object text_builder::finish() const {
     if (PyErr_Occurred()) return {};
     return object::steal(PyUnicode_DecodeUTF8(data_ ? data_ : "", Py_ssize_t(size_), "surrogatepass"));
