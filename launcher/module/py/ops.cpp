@@ -111,7 +111,15 @@ int truth(PyObject* o) { return blocked(o) ? -1 : PyObject_IsTrue(o); }
 int contains(PyObject* container, PyObject* item) {
     return blocked(container, item) ? -1 : PySequence_Contains(container, item);
 }
-bool append(PyObject* list, PyObject* item) { return !blocked(list, item) && PyList_Append(list, item) == 0; }
+// A list appends in place; anything else as `x.append(item)` would: through
+// its own method, or the AttributeError of an object that has none.
+bool append(PyObject* list, PyObject* item) {
+    if (blocked(list, item)) return false;
+    if (PyList_CheckExact(list)) return PyList_Append(list, item) == 0;
+    PyObject* result = PyObject_CallMethodOneArg(list, object_of("append"), item);
+    Py_XDECREF(result);
+    return result != nullptr;
+}
 Py_ssize_t size(PyObject* o) { return blocked(o) ? -1 : PyObject_Size(o); }
 
 // Widget keys: one interned str per prefix ("entry_", "label_", "icon_",
