@@ -15,76 +15,93 @@ using py::name;
 using py::number;
 using py::object;
 
-constexpr name light = "#20DCE1E3";
-constexpr name dark = "#20000000";
+// What a step gives its widget operation.
+enum class given : unsigned char {
+    grown_corner,  // ePoint(x - 10, y - 10)
+    box_corner,    // ePoint(x, y)
+    title_corner,  // ePoint at the layout's title corner
+    grown_size,    // eSize of the selected box
+    normal_size,   // eSize of the box in the skin
+    light,         // parseColor("#20DCE1E3")
+    dark,          // parseColor("#20000000")
+    nothing,
+};
 
-// One entry's widgets, each reached afresh by item name and `instance` for
-// every operation; each step happens in the order Python would take it.
-struct entry_widgets {
+// One widget operation: widget kind, operation, what it is given.
+struct step {
+    name kind, op;
+    given value;
+};
+
+constexpr step selected_steps[] = {
+    {"entry_", "move", given::grown_corner},
+    {"label_", "move", given::title_corner},
+    {"entry_", "resize", given::grown_size},
+    {"entry_", "setBackgroundColor", given::light},
+    {"entry_", "invalidate", given::nothing},
+    {"label_", "setBackgroundColor", given::light},
+    {"label_", "setForegroundColor", given::dark},
+    {"icon_", "setForegroundColor", given::dark},
+    {"icon_", "setBackgroundColor", given::light},
+};
+
+constexpr step normal_steps[] = {
+    {"entry_", "resize", given::normal_size},
+    {"entry_", "move", given::box_corner},
+    {"label_", "move", given::title_corner},
+    {"entry_", "setBackgroundColor", given::dark},
+    {"entry_", "invalidate", given::nothing},
+    {"label_", "setBackgroundColor", given::dark},
+    {"label_", "setForegroundColor", given::light},
+    {"icon_", "setBackgroundColor", given::dark},
+    {"icon_", "setForegroundColor", given::light},
+};
+
+// One entry: its number, box corner and layout.
+struct entry_box {
     const py::frame& f;
     handle self;
     long n;
+    const number& x;
+    const number& y;
+    const layout& l;
 
-    // self["<kind>_<n>"].instance
-    object widget(name kind) const {
-        LET(key, py::numbered(kind, n));
-        return self[key].attr("instance");
+    // <maker>(x + dx, y + dy), the sums made in that order.
+    object make(name maker, const number& left, long dx, const number& top, long dy) const {
+        LET(made_by, f.global(maker));
+        const number first = left + dx;
+        const number second = top + dy;
+        return py::call_with(made_by, first, second);
     }
 
-    // widget.<op>(<maker>(x + dx, y + dy))
-    bool place(name op, name kind, name maker, const number& x, long dx, const number& y, long dy) const {
-        LET(w, widget(kind));
-        LET(make, f.global(maker));
-        const number left = x + dx;
-        const number top = y + dy;
-        LET(value, py::call_with(make, left, top));
-        return bool(w.call(op, value));
+    object value(given g) const {
+        switch (g) {
+            case given::grown_corner: return make("ePoint", x, -10, y, -10);
+            case given::box_corner: return make("ePoint", x, 0, y, 0);
+            case given::title_corner: return make("ePoint", x, l.title_dx, y, l.title_dy);
+            case given::grown_size: return make("eSize", number(l.selected_w), 0, number(l.selected_h), 0);
+            case given::normal_size: return make("eSize", number(l.normal_w), 0, number(l.normal_h), 0);
+            case given::light: return f.global("parseColor")(py::str("#20DCE1E3"));
+            case given::dark: return f.global("parseColor")(py::str("#20000000"));
+            case given::nothing: break;
+        }
+        return py::none();
     }
 
-    // widget.<op>(parseColor(colour))
-    bool paint(name op, name kind, name colour) const {
-        LET(w, widget(kind));
-        LET(value, f.global("parseColor")(py::str(colour)));
-        return bool(w.call(op, value));
+    // self["<kind><n>"].instance.<op>(<value>), reached afresh by name.
+    bool run(const step& s) const {
+        LET(key, py::numbered(s.kind, n));
+        LET(widget, self[key].attr("instance"));
+        if (s.value == given::nothing) return bool(widget.call(s.op));
+        LET(argument, value(s.value));
+        return bool(widget.call(s.op, argument));
     }
 
-    bool move(name kind, const number& x, long dx, const number& y, long dy) const {
-        return place("move", kind, "ePoint", x, dx, y, dy);
-    }
-    bool resize(name kind, long w, long h) const { return place("resize", kind, "eSize", number(w), 0, number(h), 0); }
-    bool background(name kind, name colour) const { return paint("setBackgroundColor", kind, colour); }
-    bool foreground(name kind, name colour) const { return paint("setForegroundColor", kind, colour); }
-    bool invalidate(name kind) const {
-        LET(w, widget(kind));
-        return bool(w.call("invalidate"));
+    bool draw(const step (&steps)[9]) const {
+        for (const step& s : steps) TRY(run(s));
+        return true;
     }
 };
-
-bool draw_selected(const entry_widgets& e, const number& x, const number& y, const layout& l) {
-    TRY(e.move("entry_", x, -10, y, -10));
-    TRY(e.move("label_", x, l.title_dx, y, l.title_dy));
-    TRY(e.resize("entry_", l.selected_w, l.selected_h));
-    TRY(e.background("entry_", light));
-    TRY(e.invalidate("entry_"));
-    TRY(e.background("label_", light));
-    TRY(e.foreground("label_", dark));
-    TRY(e.foreground("icon_", dark));
-    TRY(e.background("icon_", light));
-    return true;
-}
-
-bool draw_normal(const entry_widgets& e, const number& x, const number& y, const layout& l) {
-    TRY(e.resize("entry_", l.normal_w, l.normal_h));
-    TRY(e.move("entry_", x, 0, y, 0));
-    TRY(e.move("label_", x, l.title_dx, y, l.title_dy));
-    TRY(e.background("entry_", dark));
-    TRY(e.invalidate("entry_"));
-    TRY(e.background("label_", dark));
-    TRY(e.foreground("label_", light));
-    TRY(e.background("icon_", dark));
-    TRY(e.foreground("icon_", light));
-    return true;
-}
 
 // The corner pos[i], each coordinate as the integer (or value) it is.
 bool corner(handle self, Py_ssize_t i, number& x, number& y) {
@@ -111,8 +128,8 @@ object active_box(const py::frame& f) {
         TRY(corner(self, i, x, y));
         LET(hd_answer, f.global("isHD")());
         TEST(hd, py::truth(hd_answer));
-        const entry_widgets e{f, self, long(i + 1)};
-        TRY(selected ? draw_selected(e, x, y, layout_for(hd)) : draw_normal(e, x, y, layout_for(hd)));
+        const entry_box e{f, self, long(i + 1), x, y, layout_for(hd)};
+        TRY(e.draw(selected ? selected_steps : normal_steps));
     }
     return py::none();
 }

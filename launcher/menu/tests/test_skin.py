@@ -55,3 +55,25 @@ def test_glyphs_become_icon_characters_when_laid_out(menu):
     assert screen.list[0][1] == "&#xe30c;"
     assert screen["icon_1"].instance.text == "\ue30c"
     assert screen["label_1"].instance.text == "Live TV"
+
+
+@pytest.mark.parametrize("answers, grid_size, titles", [
+    ([True, False, True], "350,150", ["KelvraFont;38", "KelvraFont;28"]),
+    ([False, True, False], "550,250", ["KelvraFont;28", "KelvraFont;38"]),
+], ids=["first answer 1280x720", "first answer 1920x1080"])
+def test_changing_is_hd_answers_keep_the_first_layouts_boxes(rx, launcher, answers, grid_size, titles):
+    """The first answer chooses the grid and the box size; each entry's own
+    answer chooses only its title and glyph lines."""
+    import itertools
+    import re
+
+    replies = itertools.chain(answers, itertools.cycle(answers[1:]))
+    launcher.isHD = lambda: next(replies)
+    screen = launcher.VexiloLauncher.__new__(launcher.VexiloLauncher)
+    screen.pos = []
+    skin = screen.buildSkin()
+
+    assert re.findall(r'name="entry_\d" position="[-\d]+,[-\d]+" size="([\d,]+)"', skin) == [grid_size] * 7
+    fonts = re.findall(r'name="label_\d" position="[-\d]+,[-\d]+" size="[\d,]+" zPosition="3" font="([^"]+)"', skin)
+    assert fonts == [titles[i % 2] for i in range(7)]
+    assert ('"VODS"' in skin) == answers[0]

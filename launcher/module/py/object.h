@@ -87,7 +87,7 @@ public:
         std::swap(p_, o.p_);
         return *this;
     }
-    ~object() { detail::drop(p_); }
+    [[gnu::always_inline]] ~object() { detail::drop(p_); }
 
     // Hands the reference over to the caller (to return it to Python).
     PyObject* release() { return std::exchange(p_, nullptr); }

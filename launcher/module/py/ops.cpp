@@ -30,19 +30,24 @@ bool make_names() {
 
 namespace {
 
-// Whether an operation must not act: an error is pending, or an operand is
-// missing (which a body never gives without an error; reported all the same).
-bool blocked(PyObject* a, PyObject* b = Py_None) {
-    if (PyErr_Occurred()) return true;
-    if (a && b) return false;
+// Reports an operand that is missing although no error is pending (a body
+// never gives one; reported all the same).
+bool missing_operand() {
     PyErr_SetString(PyExc_SystemError, "operation on a missing object");
     return true;
 }
 
-bool blocked_args(PyObject* callable, PyObject** argv, std::size_t count) {
-    if (blocked(callable)) return true;
+// Whether an operation must not act: an error is pending, or an operand is
+// missing.
+[[gnu::always_inline]] inline bool blocked(PyObject* a, PyObject* b = Py_None) {
+    return PyErr_Occurred() || ((!a || !b) && missing_operand());
+}
+
+[[gnu::always_inline]] inline bool blocked_args(PyObject* callable, PyObject** argv, std::size_t count) {
+    if (PyErr_Occurred()) return true;
+    if (!callable) return missing_operand();
     for (std::size_t i = 0; i < count; ++i)
-        if (blocked(argv[i])) return true;
+        if (!argv[i]) return missing_operand();
     return false;
 }
 
@@ -61,7 +66,7 @@ bool set_attr(PyObject* o, name n, PyObject* value) {
 PyObject* get_item(PyObject* o, PyObject* key) { return blocked(o, key) ? nullptr : PyObject_GetItem(o, key); }
 
 bool set_item(PyObject* o, PyObject* key, PyObject* value) {
-    return !blocked(o, key) && !blocked(value) && PyObject_SetItem(o, key, value) == 0;
+    return !blocked(o, key) && (value || !missing_operand()) && PyObject_SetItem(o, key, value) == 0;
 }
 
 PyObject* sequence_item(PyObject* o, Py_ssize_t index) {
@@ -109,21 +114,16 @@ int contains(PyObject* container, PyObject* item) {
 bool append(PyObject* list, PyObject* item) { return !blocked(list, item) && PyList_Append(list, item) == 0; }
 Py_ssize_t size(PyObject* o) { return blocked(o) ? -1 : PyObject_Size(o); }
 
-// Widget keys: one interned str per prefix and small number, made at its
-// first use and kept; larger numbers get a new str each time.
+// Widget keys: one interned str per prefix ("entry_", "label_", "icon_",
+// next to each other in the table) and small number, made at its first use
+// and kept; other prefixes and larger numbers get a new str each time.
 PyObject* numbered(name prefix, long n) {
     constexpr long cached = 16;
-    static unsigned short prefixes[4];
-    static PyObject* keys[4][cached];
+    static PyObject* keys[3][cached];
     if (PyErr_Occurred()) return nullptr;
-    unsigned slot = 0;
-    while (slot < 4 && prefixes[slot] && prefixes[slot] != prefix.offset + 1) ++slot;
-    PyObject** key = nullptr;
-    if (slot < 4 && n >= 0 && n < cached) {
-        prefixes[slot] = static_cast<unsigned short>(prefix.offset + 1);
-        key = &keys[slot][n];
-        if (*key) return Py_NewRef(*key);
-    }
+    const unsigned slot = unsigned(prefix.index - name("entry_").index);
+    PyObject** key = slot < 3 && n >= 0 && n < cached ? &keys[slot][n] : nullptr;
+    if (key && *key) return Py_NewRef(*key);
     PyObject* made = PyUnicode_FromFormat("%s%ld", prefix.text(), n);
     if (made && key) {
         PyUnicode_InternInPlace(&made);
@@ -225,7 +225,7 @@ text_builder::~text_builder() { PyMem_Free(data_); }
 
 bool text_builder::put(const char* data, std::size_t length) {
     if (size_ + length > capacity_) {
-        const std::size_t capacity = (size_ + length) * 2 + 256;
+        const std::size_t capacity = (size_ + length) * 2 + 8192;
         char* grown = static_cast<char*>(PyMem_Realloc(data_, capacity));
         if (!grown) {
             PyErr_NoMemory();
@@ -241,21 +241,25 @@ bool text_builder::put(const char* data, std::size_t length) {
 
 bool text_builder::fill(const char* pattern, const long* numbers, const char* text, handle value) {
     if (PyErr_Occurred()) return false;
-    const char* run = pattern;
-    for (const char* p = pattern;; ++p) {
-        const bool number = p[0] == '%' && p[1] == 'd', words = p[0] == '%' && p[1] == 's';
-        const bool braces = p[0] == '{' && p[1] == '}';
-        if (!(number || words || braces || !*p)) continue;
-        if (!put(run, std::size_t(p - run))) return false;
-        if (!*p) return true;
-        run = p + 2;
-        if (number) {
+    for (;;) {
+        const char* mark = strpbrk(pattern, "%{");
+        if (!mark) return put(pattern, strlen(pattern));
+        if (!put(pattern, std::size_t(mark - pattern))) return false;
+        pattern = mark + 2;
+        if (mark[1] == 'd') {
+            // The decimal digits of the next number, written from the end.
             char digits[24];
-            const int length = PyOS_snprintf(digits, sizeof digits, "%ld", *numbers++);
-            if (!put(digits, std::size_t(length))) return false;
-        } else if (words) {
+            char* end = digits + sizeof digits;
+            char* first = end;
+            const long n = *numbers++;
+            unsigned long rest = n < 0 ? 0UL - static_cast<unsigned long>(n) : static_cast<unsigned long>(n);
+            do *--first = char('0' + rest % 10);
+            while (rest /= 10);
+            if (n < 0) *--first = '-';
+            if (!put(first, std::size_t(end - first))) return false;
+        } else if (mark[1] == 's') {
             if (!put(text, strlen(text))) return false;
-        } else {
+        } else if (mark[1] == '}') {
             if (blocked(value.ptr())) return false;
             // As str.format does for "{}"; surrogates pass through unchanged.
             const object formatted = object::steal(PyObject_Format(value.ptr(), str("").ptr()));
@@ -264,8 +268,11 @@ bool text_builder::fill(const char* pattern, const long* numbers, const char* te
                 object::steal(PyUnicode_AsEncodedString(formatted.ptr(), "utf-8", "surrogatepass"));
             if (!utf8 || !put(PyBytes_AS_STRING(utf8.ptr()), std::size_t(PyBytes_GET_SIZE(utf8.ptr()))))
                 return false;
+        } else {
+            // A lone '%' or '{' is text.
+            if (!put(mark, 1)) return false;
+            pattern = mark + 1;
         }
-        ++p;
     }
 }
 

@@ -31,6 +31,8 @@ WRONG_CALLS = [
     ("VexiloLauncher", "move", (1, 2, 3), {}),
     ("VexiloLauncher", "move", (1,), {"step": 2}),
     ("VexiloLauncher", "move", (1, 2), {"speed": 3}),
+    ("VexiloLauncher", "move", (1, 2, 3), {"speed": 4}),
+    ("VexiloLauncher", "move", (1, 2, 3), {"step": 4}),
     ("AccountInfo", "callApi", ("u",), {}),
     ("AccountInfo", "callApi", ("u", "c", "m", "x"), {}),
     ("AccountInfo", "callApi", (), {"message": "m"}),
