@@ -116,3 +116,22 @@ def test_ok_without_the_entry_list(rx, launcher):
     with pytest.raises(AttributeError, match="'list'"):
         screen.ok()
     assert rx.session.current is screen
+
+
+class RecordingList(list):
+    def append(self, item):
+        super().append(("recorded", item))
+
+
+@pytest.mark.parametrize("pos, error", [
+    ((), AttributeError), (None, AttributeError), (RecordingList(), None)],
+    ids=["tuple", "None", "list subclass"])
+def test_build_skin_appends_corners_as_pos_itself_appends(rx, launcher, pos, error):
+    screen = rx.session.open(launcher.VexiloLauncher)
+    screen.pos = pos
+    if error:
+        with pytest.raises(error, match="has no attribute 'append'"):
+            screen.buildSkin()
+    else:
+        screen.buildSkin()
+        assert pos and all(kind == "recorded" for kind, _ in pos)

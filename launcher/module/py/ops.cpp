@@ -111,7 +111,15 @@ int truth(PyObject* o) { return blocked(o) ? -1 : PyObject_IsTrue(o); }
 int contains(PyObject* container, PyObject* item) {
     return blocked(container, item) ? -1 : PySequence_Contains(container, item);
 }
-bool append(PyObject* list, PyObject* item) { return !blocked(list, item) && PyList_Append(list, item) == 0; }
+// A list appends in place; anything else as `x.append(item)` would: through
+// its own method, or the AttributeError of an object that has none.
+bool append(PyObject* list, PyObject* item) {
+    if (blocked(list, item)) return false;
+    if (PyList_CheckExact(list)) return PyList_Append(list, item) == 0;
+    PyObject* result = PyObject_CallMethodOneArg(list, object_of("append"), item);
+    Py_XDECREF(result);
+    return result != nullptr;
+}
 Py_ssize_t size(PyObject* o) { return blocked(o) ? -1 : PyObject_Size(o); }
 
 // Widget keys: one interned str per prefix ("entry_", "label_", "icon_",
@@ -305,6 +313,20 @@ object from_back_to_front(const char* chars, std::size_t length) {
         for (std::size_t i = 0; i < length; ++i) out[i] = Py_UCS1(chars[length - 1 - i]);
     }
     return object::steal(made);
+}
+
+bool text_builder::quoted(handle value) {
+    if (blocked(value.ptr())) return false;
+    const object text = object::steal(PyObject_Str(value.ptr()));
+    const object utf8 = object::steal(text ? PyUnicode_AsEncodedString(text.ptr(), "utf-8", "surrogatepass") : nullptr);
+    if (!utf8 || !put("'", 1)) return false;
+    const char* run = PyBytes_AS_STRING(utf8.ptr());
+    const char* end = run + PyBytes_GET_SIZE(utf8.ptr());
+    for (const char* quote; (quote = static_cast<const char*>(memchr(run, '\'', std::size_t(end - run))));) {
+        if (!put(run, std::size_t(quote - run)) || !put("'\"'\"'", 5)) return false;
+        run = quote + 1;
+    }
+    return put(run, std::size_t(end - run)) && put("'", 1);
 }
 
 object text_builder::finish() const {
