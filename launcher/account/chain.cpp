@@ -7,6 +7,7 @@
 
 #include "../module/py/call.h"
 #include "../module/py/steps.h"
+#include "../module/py/text.h"
 
 namespace launcher::account {
 namespace {
@@ -31,7 +32,7 @@ int valid_host(handle host) {
 
 // "mac=<mac>; stb_lang=en;", as bytes under PY3.
 object cookie(const frame& f, handle mac) {
-    LET(text, py::str("mac=") + mac + py::str("; stb_lang=en;"));
+    LET(text, py::concat(py::str("mac="), mac, py::str("; stb_lang=en;")));
     LET(py3_flag, f.global("PY3"));
     TEST(py3, py::truth(py3_flag));
     return py3 ? text.call("encode", py::str("utf-8")) : text;
@@ -56,7 +57,7 @@ object get_token(const frame& f) {
     LET(cookie_text, cookie(f, mac));
     TRY(headers.set_item(py::bytes("Cookie"), cookie_text));
     LET(request, token_request());
-    LET(address, host + request + mac);
+    LET(address, py::concat(host, request, mac));
     LET(handler, self.attr("parseToken"));
     TRY(self.call("callApi", address, handler, py::kw("message", py::str("Getting Token...."))));
     return py::none();
@@ -87,7 +88,7 @@ object send_profile_request(const frame& f, handle self, handle text) {
     TRY(headers.set_item(py::bytes("Authorization"), bearer));
     LET(host, self.attr("host"));
     LET(request, profile_request());
-    LET(address, host + request);
+    LET(address, py::concat(host, request));
     LET(handler, self.attr("emptyCall"));
     return self.call("callApi", address, handler, py::kw("message", py::str("Account info in progress...")));
 }
@@ -98,7 +99,7 @@ object send_account_request(const frame& f, handle self, handle text) {
     LET(host, self.attr("host"));
     LET(request, account_request());
     LET(mac, self.attr("mac"));
-    LET(address, host + request + mac);
+    LET(address, py::concat(host, request, mac));
     LET(handler, self.attr("checkIFvalide"));
     return self.call("callApi", address, handler);
 }

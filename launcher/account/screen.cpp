@@ -6,6 +6,7 @@
 #include "../module/actions.h"
 #include "../module/py/call.h"
 #include "../module/py/steps.h"
+#include "../module/py/text.h"
 
 namespace launcher::account {
 namespace {

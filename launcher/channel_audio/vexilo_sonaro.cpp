@@ -76,8 +76,9 @@ object start_sonaro(const frame& f) {
     auto [self, url] = f.params<2>();
     TEST(web, py::truth(url.call("startswith", py::str("http"))));
     if (!web) return py::none();
-    LET(sink, f.global("config").attr("plugins").attr("Sonaro").attr("sync").attr("value"));
-    LET(volume, f.global("config").attr("plugins").attr("Sonaro").attr("volLevel").attr("value"));
+    LET(settings, f.global("config").attr("plugins").attr("Sonaro"));
+    LET(sink, settings.attr("sync").attr("value"));
+    LET(volume, settings.attr("volLevel").attr("value"));
     LET(cmd, player_command(url, sink, volume));
     // A command the shell cannot be given starts nothing: the screen shows
     // the failure and the browser takes keys again.

@@ -141,7 +141,9 @@ class CannedPortal(Resource):
     (123, 20300131, "Bearer 123", "Expire on : 20300131"),
     (None, None, "Bearer None", "Expire on : None"),
     (True, False, "Bearer True", "Expire on : False"),
-], ids=["text", "number", "null", "bool"])
+    ("A1B2", "31.01.2030 {0} \u2713", "Bearer A1B2", "Expire on : 31.01.2030 {0} \u2713"),
+    ("A1B2", {"ends": ["\u00e9t\u00e9"]}, "Bearer A1B2", "Expire on : {'ends': ['\u00e9t\u00e9']}"),
+], ids=["text", "number", "null", "bool", "braces and wide text", "object"])
 def test_reply_values_as_text(boot, token, phone, bearer, expiry):
     canned = CannedPortal({"handshake": {"js": {"token": token}},
                            "get_profile": {},
@@ -239,3 +241,27 @@ def test_request_texts_are_not_stored_whole():
         binary = f.read()
     for text in (b"action=handshake", b"action=get_profile", b"action=get_main_info"):
         assert text not in binary
+
+
+def test_address_adds_through_the_host_texts_own_addition(boot):
+    """`host` + request text + `mac` is Python's addition: a host text of a
+    str subclass is asked first."""
+    from twisted.internet.defer import Deferred
+
+    class Host(str):
+        def __add__(self, other):
+            added.append(other)
+            return str(self) + other
+
+    added, requested = [], []
+    rx, launcher = boot(["http://127.0.0.1:1/c/?mac=" + MAC])
+    launcher.getPage = lambda url, headers: requested.append(url) or Deferred()
+    screen = rx.session.open(launcher.AccountInfo)
+    requested.clear()
+    screen.host = Host("http://127.0.0.1:1")
+
+    screen.getToken()
+
+    token_text = "/portal.php?type=stb&action=handshake&token=&mac="
+    assert added == [token_text]
+    assert requested == [("http://127.0.0.1:1" + token_text + MAC).encode()]

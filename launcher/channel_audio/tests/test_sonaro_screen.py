@@ -55,7 +55,10 @@ def test_construction(ealsa, rx, launcher):
     ("ffmpeg http://127.0.0.1:1/ffmpeg a?x=ffmpeg b", "http://127.0.0.1:1/a?x=b"),
     ("https://127.0.0.1:1/radio.mp3", "https://127.0.0.1:1/radio.mp3"),
     ("ffmpeg " + HOSTILE, HOSTILE),
-], ids=["ffmpeg and address", "bare address", "every ffmpeg removed", "https", "hostile address"])
+    ("ffmpeg http://127.0.0.1:1/r\u00e0dio/\u00e9", "http://127.0.0.1:1/r\u00e0dio/\u00e9"),
+    ("ffmpeg http://127.0.0.1:1/\u0440\u0430\u0434\u0438\u043e/'\U0001f3b5'", "http://127.0.0.1:1/\u0440\u0430\u0434\u0438\u043e/'\U0001f3b5'"),
+], ids=["ffmpeg and address", "bare address", "every ffmpeg removed", "https", "hostile address",
+        "latin-1 address", "wide address with quotes"])
 def test_reply_starts_player(cmd, address, screen, argv_file, rx, tmp_path):
     mark = tmp_path / "injected"
     screen.inProgress, screen.inChannels = True, False

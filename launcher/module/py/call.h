@@ -54,10 +54,4 @@ object handle::call(name method, const Args&... args) const {
         detail::call_method(method, argv + 1, 1 + detail::positional_count<Args...>(), detail::keyword_of(args...)));
 }
 
-// pattern.format(args...), as Python's str.format does it.
-template <class... Args>
-object format(name pattern, const Args&... args) {
-    return str(pattern).call("format", args...);
-}
-
 }  // namespace py

@@ -56,7 +56,7 @@ namespace py {
     X("") X("inGeneres") X("inProgress") X("inChannels") X("status")                                        \
     X("Failed to get url, reload Geners....") X("Failed to get url : ") X("reloadToken") X("rePlay")        \
     X("plugins") X("Sonaro") X("sync") X("volLevel") X("runCmdAndSaveProcessIdToFile")                     \
-    X("/tmp/.sonaro.pid") X("w") X("embedded null character")    \
+    X("/tmp/.sonaro.pid") X("w") X("embedded null character") X("aurivox '") X("' '") X("'") X("'\"'\"'")    \
     X("Argument list too long")
 
 #define PY_NAME_TEXT(text) text "\0"

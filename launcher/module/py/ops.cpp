@@ -305,6 +305,79 @@ int program_argument(handle text, object& reason) {
     return 1;
 }
 
+namespace detail {
+
+namespace {
+
+// The texts one after the other, as one str (every item a ready str).
+PyObject* join(PyObject* const* items, Py_ssize_t count) {
+    Py_ssize_t length = 0;
+    Py_UCS4 widest = 0;
+    for (Py_ssize_t i = 0; i < count; ++i) {
+        if (PyUnicode_READY(items[i]) < 0) return nullptr;
+        length += PyUnicode_GET_LENGTH(items[i]);
+        widest = widest > PyUnicode_MAX_CHAR_VALUE(items[i]) ? widest : PyUnicode_MAX_CHAR_VALUE(items[i]);
+    }
+    PyObject* made = PyUnicode_New(length, widest);
+    Py_ssize_t at = 0;
+    for (Py_ssize_t i = 0; made && i < count; at += PyUnicode_GET_LENGTH(items[i++])) {
+        if (widest < 256)  // every item is Latin-1 as the result is: plain copies
+            memcpy(PyUnicode_1BYTE_DATA(made) + at, PyUnicode_DATA(items[i]), size_t(PyUnicode_GET_LENGTH(items[i])));
+        else
+            PyUnicode_CopyCharacters(made, at, items[i], 0, PyUnicode_GET_LENGTH(items[i]));
+    }
+    return made;
+}
+
+}  // namespace
+
+PyObject* concat(PyObject* const* items, Py_ssize_t count) {
+    if (blocked_args(Py_None, const_cast<PyObject**>(items), std::size_t(count))) return nullptr;
+    bool texts = true;
+    for (Py_ssize_t i = 0; i < count; ++i) texts = texts && PyUnicode_CheckExact(items[i]);
+    if (texts) return join(items, count);
+    // Anything else adds as `+` does, left to right.
+    object sum = handle(items[0]);
+    for (Py_ssize_t i = 1; sum && i < count; ++i) sum = object::steal(PyNumber_Add(sum.ptr(), items[i]));
+    return sum.release();
+}
+
+PyObject* format(pattern p, PyObject* value) {
+    if (blocked(value)) return nullptr;
+    // "{}" gives format(value, ""); the ASCII text around it stays as it is.
+    const object formatted = object::steal(PyObject_Format(value, object_of("")));
+    if (!formatted || PyUnicode_READY(formatted.ptr()) < 0) return nullptr;
+    const char* const head = p.text();
+    const char* const mark = strstr(head, "{}");
+    const Py_ssize_t head_length = mark - head, middle = PyUnicode_GET_LENGTH(formatted.ptr());
+    const Py_ssize_t tail_length = Py_ssize_t(strlen(mark + 2));
+    const Py_UCS4 widest = PyUnicode_MAX_CHAR_VALUE(formatted.ptr());
+    PyObject* const made = PyUnicode_New(head_length + middle + tail_length, widest > 127 ? widest : 127);
+    if (!made) return nullptr;
+    const int kind = PyUnicode_KIND(made);
+    void* const data = PyUnicode_DATA(made);
+    for (Py_ssize_t i = 0; i < head_length; ++i) PyUnicode_WRITE(kind, data, i, Py_UCS4(head[i]));
+    if (kind == PyUnicode_1BYTE_KIND)
+        memcpy(PyUnicode_1BYTE_DATA(made) + head_length, PyUnicode_DATA(formatted.ptr()), size_t(middle));
+    else
+        PyUnicode_CopyCharacters(made, head_length, formatted.ptr(), 0, middle);
+    for (Py_ssize_t i = 0; i < tail_length; ++i)
+        PyUnicode_WRITE(kind, data, head_length + middle + i, Py_UCS4(mark[2 + i]));
+    return made;
+}
+
+PyObject* replace(PyObject* text, name old, name replacement) {
+    if (blocked(text)) return nullptr;
+    // Most texts hold no `old` at all: they are their own result.
+    PyObject* const pattern = object_of(old);
+    if (PyUnicode_CheckExact(text) && PyUnicode_GET_LENGTH(pattern) == 1 &&
+        PyUnicode_FindChar(text, PyUnicode_READ_CHAR(pattern, 0), 0, PY_SSIZE_T_MAX, 1) == -1)
+        return Py_NewRef(text);
+    return PyUnicode_Replace(text, pattern, object_of(replacement), -1);
+}
+
+}  // namespace detail
+
 object from_back_to_front(const char* chars, std::size_t length) {
     if (PyErr_Occurred()) return {};
     PyObject* made = PyUnicode_New(Py_ssize_t(length), 127);
@@ -313,20 +386,6 @@ object from_back_to_front(const char* chars, std::size_t length) {
         for (std::size_t i = 0; i < length; ++i) out[i] = Py_UCS1(chars[length - 1 - i]);
     }
     return object::steal(made);
-}
-
-bool text_builder::quoted(handle value) {
-    if (blocked(value.ptr())) return false;
-    const object text = object::steal(PyObject_Str(value.ptr()));
-    const object utf8 = object::steal(text ? PyUnicode_AsEncodedString(text.ptr(), "utf-8", "surrogatepass") : nullptr);
-    if (!utf8 || !put("'", 1)) return false;
-    const char* run = PyBytes_AS_STRING(utf8.ptr());
-    const char* end = run + PyBytes_GET_SIZE(utf8.ptr());
-    for (const char* quote; (quote = static_cast<const char*>(memchr(run, '\'', std::size_t(end - run))));) {
-        if (!put(run, std::size_t(quote - run)) || !put("'\"'\"'", 5)) return false;
-        run = quote + 1;
-    }
-    return put(run, std::size_t(end - run)) && put("'", 1);
 }
 
 object text_builder::finish() const {
