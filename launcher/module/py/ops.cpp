@@ -14,17 +14,14 @@ namespace py {
 PyObject* name_objects[name_count];
 PyObject* keyword_tuples[keyword_count];
 
+// An import that failed partway leaves what it made; the next one makes
+// the rest.
 bool make_names() {
-    if (name_objects[0]) return true;
     const char* text = names_text;
-    for (unsigned i = 0; i < name_count; ++i) {
-        PyObject* s = PyUnicode_InternFromString(text);
-        if (!s) return false;
-        name_objects[i] = s;  // kept for the life of the process
-        text += strlen(text) + 1;
-    }
+    for (unsigned i = 0; i < name_count; text += strlen(text) + 1, ++i)
+        if (!name_objects[i] && !(name_objects[i] = PyUnicode_InternFromString(text))) return false;
     for (unsigned i = 0; i < keyword_count; ++i)
-        if (!(keyword_tuples[i] = PyTuple_Pack(1, name_objects[i]))) return false;
+        if (!keyword_tuples[i] && !(keyword_tuples[i] = PyTuple_Pack(1, name_objects[i]))) return false;
     return true;
 }
 

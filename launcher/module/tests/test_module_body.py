@@ -160,3 +160,30 @@ def test_a_failed_import_can_be_retried(rx):
     import Launcher
 
     assert Launcher.Ver == version
+
+
+def test_an_import_that_ran_out_of_memory_can_be_retried(rx):
+    """Imports that run out of memory while the body makes its names, each
+    one allocation later than the one before; then an import with memory
+    enough. Whatever the failed ones left half made, that module is whole.
+    (21 attempts stay within the names, some hundred allocations: further
+    on, the interpreter's own import code is not safe against running out.)"""
+    import _testcapi
+
+    spec = importlib.util.find_spec("Launcher")
+    for failing in range(1, 22):
+        module = importlib.util.module_from_spec(spec)
+        outcome = "loaded"
+        try:
+            _testcapi.set_nomemory(failing, 0)
+            spec.loader.exec_module(module)
+        except MemoryError:
+            outcome = "out of memory"
+        finally:
+            _testcapi.remove_mem_hooks()
+        assert outcome == "out of memory"
+
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    assert own_names(module) == BOUND_NAMES
+    assert "Vexilo MainMenu" in module.VexiloLauncher(rx.session).skin
