@@ -30,7 +30,7 @@ py::object del_tmp(const py::frame& f) {
     LET(exists_answer, f.global("fileExists")(py::str(tmp_dir)));
     TEST(exists, py::truth(exists_answer));
     if (!exists) return py::none();
-    LET(shutil, py::import("shutil"));
+    LET(shutil, py::import(f.globals, "shutil"));
     return ignoring_errors(shutil.call("rmtree", py::str(tmp_dir), py::kw("ignore_errors", py::boolean(true))));
 }
 
