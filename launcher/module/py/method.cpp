@@ -27,12 +27,13 @@ struct method_object {
 
 method_state& as_method(PyObject* self) { return reinterpret_cast<method_object*>(self)->state; }
 
-// "'a'", "'a' and 'b'", "'a', 'b', and 'c'", as the interpreter lists names.
-object quoted_list(const name* names, std::size_t count) {
+// "'a'", "'a' and 'b'", "'a', 'b', and 'c'", as the interpreter lists the
+// names at these places of the name table.
+object quoted_list(const unsigned short* names, std::size_t count) {
     object text = str("");
     for (std::size_t i = 0; i < count && text; ++i) {
         const char* sep = i == 0 ? "" : count == 2 ? " and " : i + 1 == count ? ", and " : ", ";
-        text = text + object::steal(PyUnicode_FromFormat("%s'%s'", sep, names[i].text()));
+        text = text + object::steal(PyUnicode_FromFormat("%s'%U'", sep, name_objects[names[i]]));
     }
     return text;
 }
@@ -40,7 +41,7 @@ object quoted_list(const name* names, std::size_t count) {
 bool too_many_positional(const method_state& m, Py_ssize_t given) {
     const std::size_t total = m.count;
     std::size_t required = 0;
-    while (required < total && m.def->params[required].kind == param::fallback::required) ++required;
+    while (required < total && m.def->params[required].fallback == param::required) ++required;
     const char* verb = given == 1 ? "was" : "were";
     if (required == total)
         PyErr_Format(PyExc_TypeError, "%U() takes %zu positional argument%s but %zd %s given",
@@ -51,7 +52,7 @@ bool too_many_positional(const method_state& m, Py_ssize_t given) {
     return false;
 }
 
-bool missing(const method_state& m, const name* names, std::size_t count) {
+bool missing(const method_state& m, const unsigned short* names, std::size_t count) {
     object list = quoted_list(names, count);
     if (list)
         PyErr_Format(PyExc_TypeError, "%U() missing %zu required positional argument%s: %U",
@@ -61,9 +62,9 @@ bool missing(const method_state& m, const name* names, std::size_t count) {
 
 std::size_t param_index(const method_state& m, PyObject* keyword) {
     for (std::size_t i = 0; i < m.count; ++i)
-        if (object_of(m.def->params[i].id) == keyword) return i;
+        if (name_objects[m.def->params[i].id] == keyword) return i;
     for (std::size_t i = 0; i < m.count; ++i) {
-        const int same = PyObject_RichCompareBool(object_of(m.def->params[i].id), keyword, Py_EQ);
+        const int same = PyObject_RichCompareBool(name_objects[m.def->params[i].id], keyword, Py_EQ);
         if (same) return same < 0 ? max_params + 1 : i;
     }
     return max_params;
@@ -95,11 +96,11 @@ bool bind_arguments(const method_state& m, frame& f, PyObject* const* args, Py_s
     }
     if (too_many) return too_many_positional(m, positional);
 
-    name absent[max_params];
+    unsigned short absent[max_params];
     std::size_t absent_count = 0;
     for (std::size_t i = 0; i < m.count; ++i) {
         if (f.args[i]) continue;
-        if (def.params[i].kind == param::fallback::required)
+        if (def.params[i].fallback == param::required)
             absent[absent_count++] = def.params[i].id;
         else
             f.args[i] = m.defaults[i];
@@ -189,7 +190,7 @@ PyType_Spec spec = {
     slots,
 };
 
-object default_value(const param& p) { return p.kind == param::fallback::text ? str(p.text) : none(); }
+handle default_value(const param& p) { return p.fallback == param::none ? none() : name_objects[p.fallback]; }
 
 }  // namespace
 
@@ -218,7 +219,7 @@ object make_method(handle type, handle globals, name class_name, const method_de
         object::steal(PyUnicode_FromFormat("%s.%s", class_name.text(), def.id.text())), {}};
     if (!m->qualname) return {};
     for (std::size_t i = 0; i < m->count; ++i)
-        if (def.params[i].kind != param::fallback::required) m->defaults[i] = default_value(def.params[i]);
+        if (def.params[i].fallback != param::required) m->defaults[i] = default_value(def.params[i]);
     return self;
 }
 
