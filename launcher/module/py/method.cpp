@@ -17,6 +17,7 @@ struct method_state {
     object globals;
     object own_name;
     object qualname;
+    object module_name;
     std::array<object, max_params> defaults;
 };
 
@@ -153,19 +154,11 @@ void dealloc(PyObject* self) {
 
 PyObject* repr(PyObject* self) { return PyUnicode_FromFormat("<function %U at %p>", as_method(self).qualname.ptr(), self); }
 
-PyObject* get_name(PyObject* self, void*) { return object(as_method(self).own_name).release(); }
-PyObject* get_qualname(PyObject* self, void*) { return object(as_method(self).qualname).release(); }
-PyObject* get_module(PyObject*, void*) { return Py_NewRef(object_of("Launcher")); }
-
-PyGetSetDef getset[] = {
-    {"__name__", get_name, nullptr, nullptr, nullptr},
-    {"__qualname__", get_qualname, nullptr, nullptr, nullptr},
-    {"__module__", get_module, nullptr, nullptr, nullptr},
-    {nullptr, nullptr, nullptr, nullptr, nullptr},
-};
-
 PyMemberDef members[] = {
     {"__vectorcalloffset__", T_PYSSIZET, offsetof(method_object, state), READONLY, nullptr},
+    {"__name__", T_OBJECT, offsetof(method_object, state.own_name), READONLY, nullptr},
+    {"__qualname__", T_OBJECT, offsetof(method_object, state.qualname), READONLY, nullptr},
+    {"__module__", T_OBJECT, offsetof(method_object, state.module_name), READONLY, nullptr},
     {nullptr, 0, 0, 0, nullptr},
 };
 
@@ -176,7 +169,6 @@ PyType_Slot slots[] = {
     {Py_tp_clear, reinterpret_cast<void*>(clear)},
     {Py_tp_dealloc, reinterpret_cast<void*>(dealloc)},
     {Py_tp_repr, reinterpret_cast<void*>(repr)},
-    {Py_tp_getset, getset},
     {Py_tp_members, members},
     {0, nullptr},
 };
@@ -216,7 +208,7 @@ object make_method(handle type, handle globals, name class_name, const method_de
     // which sees null members until they are set.
     method_state* m = new (&reinterpret_cast<method_object*>(self.ptr())->state) method_state{
         call_method, &def, def.count(), globals, str(def.id),
-        object::steal(PyUnicode_FromFormat("%s.%s", class_name.text(), def.id.text())), {}};
+        object::steal(PyUnicode_FromFormat("%s.%s", class_name.text(), def.id.text())), str("Launcher"), {}};
     if (!m->qualname) return {};
     for (std::size_t i = 0; i < m->count; ++i)
         if (def.params[i].fallback != param::required) m->defaults[i] = default_value(def.params[i]);
