@@ -126,8 +126,7 @@ object active_box(const py::frame& f) {
         TEST(selected, (number::of(current) + 1).compare(long(i + 1), Py_EQ));
         number x, y;
         TRY(corner(self, i, x, y));
-        LET(hd_answer, f.global("isHD")());
-        TEST(hd, py::truth(hd_answer));
+        TEST(hd, py::truth(f.global("isHD")()));
         const entry_box e{f, self, long(i + 1), x, y, layout_for(hd)};
         TRY(e.draw(selected ? selected_steps : normal_steps));
     }

@@ -40,8 +40,7 @@ struct menu_entry {
 bool append_entries(const py::frame& f, handle list, const layout& l, menu_entry* chosen, std::size_t& count) {
     for (const entry_def& e : entries) {
         if (e.audio_only) {
-            LET(sonaro_flag, f.global("SONARO"));
-            TEST(sonaro, py::truth(sonaro_flag));
+            TEST(sonaro, py::truth(f.global("SONARO")));
             if (!sonaro) continue;
         }
         const name title = e.title.empty() ? l.vod_title : e.title;
@@ -86,14 +85,12 @@ object build_skin(const py::frame& f) {
     auto [self] = f.params<1>();
     TRY(self.set_attr("list", py::list()));
     LET(list, self.attr("list"));
-    LET(hd_answer, f.global("isHD")());
-    TEST(hd, py::truth(hd_answer));
+    TEST(hd, py::truth(f.global("isHD")()));
     const layout& grid = layout_for(hd);
     menu_entry chosen[max_entries];
     std::size_t count = 0;
     TRY(append_entries(f, list, grid, chosen, count));
-    LET(sonaro_flag, f.global("SONARO"));
-    TEST(sonaro, py::truth(sonaro_flag));
+    TEST(sonaro, py::truth(f.global("SONARO")));
     long posx = grid.x_start;
     long posy = sonaro ? grid.y_start_with_audio : grid.y_start;
     py::text_builder skin;
@@ -101,8 +98,7 @@ object build_skin(const py::frame& f) {
     TRY(skin.fill(grid.header, nullptr, nullptr, version));
     LET(pos, self.attr("pos"));
     for (long n = 1; n <= long(count); ++n) {
-        LET(entry_answer, f.global("isHD")());
-        TEST(entry_hd, py::truth(entry_answer));
+        TEST(entry_hd, py::truth(f.global("isHD")()));
         TRY(widget_lines(skin, chosen[n - 1], n, posx, posy, grid, layout_for(entry_hd)));
         TRY(add_components(f, self, n));
         TRY(add_corner(pos, posx, posy));
