@@ -56,11 +56,11 @@ bool append_entries(const py::frame& f, handle list, const layout& l, menu_entry
 // box as the grid's layout sizes it, title and glyph as `l` places them.
 bool widget_lines(py::text_builder& skin, const menu_entry& e, long n, long x, long y, const layout& grid,
                   const layout& l) {
-    const long box[] = {n, x, y};
-    const long title[] = {n, x + l.title_dx, y + l.title_dy};
-    const long glyph[] = {n, x + l.glyph_dx, y + l.glyph_dy};
-    return skin.fill(box_line, box, grid.box_size) && skin.fill(l.title_line, title, e.title.text()) &&
-           skin.fill(l.glyph_line, glyph, e.glyph.text());
+    const long box[] = {n, x, y, grid.normal_w, grid.normal_h};
+    const long title[] = {n, x + l.title_dx, y + l.title_dy, l.title_w, l.title_font};
+    const long glyph[] = {n, x + l.glyph_dx, y + l.glyph_dy, l.glyph_font};
+    return skin.fill(box_line, box) && skin.fill(title_line, title, e.title.text()) &&
+           skin.fill(glyph_line, glyph, e.glyph.text());
 }
 
 bool add_components(const py::frame& f, handle self, long n) {
@@ -95,7 +95,7 @@ object build_skin(const py::frame& f) {
     long posy = sonaro ? grid.y_start_with_audio : grid.y_start;
     py::text_builder skin;
     LET(version, f.global("Ver"));
-    TRY(skin.fill(grid.header, nullptr, nullptr, version));
+    TRY(skin.fill(header, grid.header, nullptr, version));
     LET(pos, self.attr("pos"));
     for (long n = 1; n <= long(count); ++n) {
         TEST(entry_hd, py::truth(f.global("isHD")()));
