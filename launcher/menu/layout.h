@@ -20,7 +20,7 @@ struct layout {
     // font and corner
     long header[14];
     // Title width and font size, glyph font size
-    long title_w, title_font, glyph_font;
+    int title_w, title_font, glyph_font;
     py::name vod_title;  // the second entry's title
 };
 
