@@ -44,9 +44,7 @@ bool append_entries(const py::frame& f, handle list, const layout& l, menu_entry
             if (!sonaro) continue;
         }
         const name title = e.title.empty() ? l.vod_title : e.title;
-        LET(screen, f.global(e.screen));
-        LET(entry, py::tuple(py::str(title), py::str(e.glyph), screen));
-        TRY(py::append(list, entry));
+        TRY(py::append(list, py::tuple(py::str(title), py::str(e.glyph), f.global(e.screen))));
         chosen[count++] = {title, e.glyph};
     }
     return true;
@@ -72,12 +70,7 @@ bool add_components(const py::frame& f, handle self, long n) {
     return true;
 }
 
-bool add_corner(handle pos, long x, long y) {
-    LET(left, py::integer(x));
-    LET(top, py::integer(y));
-    LET(pair, py::tuple(left, top));
-    return py::append(pos, pair);
-}
+bool add_corner(handle pos, long x, long y) { return py::append(pos, py::tuple(py::integer(x), py::integer(y))); }
 
 }  // namespace
 

@@ -59,12 +59,10 @@ object move(const frame& f) {
     LET(before, self.attr("current"));
     TRY(self.set_attr("current", number::of(before).plus(step, backwards).value()));
     LET(moved, self.attr("current"));
-    LET(list, self.attr("list"));
-    const Py_ssize_t count = py::size(list);
+    const Py_ssize_t count = py::size(self.attr("list"));
     TRY(count >= 0);
     TRY(wrap(self, moved, long(count - 1), Py_GT, 0));
-    LET(wrapped, self.attr("current"));
-    TRY(wrap(self, wrapped, 0, Py_LT, long(count - 1)));
+    TRY(wrap(self, self.attr("current"), 0, Py_LT, long(count - 1)));
     TRY(self.call("activeBox"));
     return py::none();
 }
@@ -86,8 +84,7 @@ object ok(const frame& f) {
     LET(list, self.attr("list"));
     LET(current, self.attr("current"));
     LET(entry, list[current]);
-    LET(title, entry.at(0));
-    TEST(settings, py::equal(title, py::str("Settings")));
+    TEST(settings, py::equal(entry.at(0), py::str("Settings")));
     LET(session, self.attr("session"));
     LET(screen, entry.at(2));
     if (settings) TRY(session.call("open", screen, py::kw("settings", py::boolean(true))));
