@@ -92,8 +92,7 @@ struct entry_box {
     bool run(const step& s) const {
         LET(widget, self[py::numbered(s.kind, n)].attr("instance"));
         if (s.value == given::nothing) return bool(widget.call(s.op));
-        LET(argument, value(s.value));
-        return bool(widget.call(s.op, argument));
+        return bool(widget.call(s.op, value(s.value)));
     }
 
     bool draw(const step (&steps)[9]) const {

@@ -64,8 +64,7 @@ bool widget_lines(py::text_builder& skin, const menu_entry& e, long n, long x, l
 bool add_components(const py::frame& f, handle self, long n) {
     for (name kind : {name("entry_"), name("label_"), name("icon_")}) {
         LET(label, f.global("Label")());
-        LET(key, py::numbered(kind, n));
-        TRY(self.set_item(key, label));
+        TRY(self.set_item(py::numbered(kind, n), label));
     }
     return true;
 }
@@ -87,8 +86,7 @@ object build_skin(const py::frame& f) {
     long posx = grid.x_start;
     long posy = sonaro ? grid.y_start_with_audio : grid.y_start;
     py::text_builder skin;
-    LET(version, f.global("Ver"));
-    TRY(skin.fill(header, grid.header, nullptr, version));
+    TRY(skin.fill(header, grid.header, nullptr, f.global("Ver")));
     LET(pos, self.attr("pos"));
     for (long n = 1; n <= long(count); ++n) {
         TEST(entry_hd, py::truth(f.global("isHD")()));

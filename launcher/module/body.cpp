@@ -45,9 +45,7 @@ bool probe(py::handle ns, py::name module, py::name attribute, py::name flag) {
 }
 
 py::object is_python3(py::handle version_info) {
-    LET(major, version_info.at(0));
-    LET(three, py::integer(3));
-    TEST(is_three, py::equal(major, three));
+    TEST(is_three, py::equal(version_info.at(0), py::integer(3)));
     return py::boolean(is_three);
 }
 
@@ -69,14 +67,12 @@ bool run_body(py::handle ns) {
     TRY(probe(ns, "Plugins.Extensions.Sonaro.plugin", "SonaroScreen", "SONARO"));
     TRY(probe(ns, "enigma", "eAlsaOutput", "HAVE_EALSA"));
     TRY(py::run_imports(ns, later_imports));
-    LET(version_info, ns["version_info"]);
-    TRY(ns.set_item("PY3", is_python3(version_info)));
+    TRY(ns.set_item("PY3", is_python3(ns["version_info"])));
     TRY(ns["Factory"].set_attr("noisy", py::boolean(false)));
     TRY(ns.set_item("HEADERS", make_headers()));
     TRY(define_class(ns, method_type, vexilo_launcher, "Screen"));
     TRY(define_class(ns, method_type, account_info, "Screen"));
-    LET(sonaro_flag, ns["SONARO"]);
-    TEST(sonaro, py::truth(sonaro_flag));
+    TEST(sonaro, py::truth(ns["SONARO"]));
     if (sonaro) TRY(define_class(ns, method_type, vexilo_sonaro, "Vexilo", "SonaroScreen"));
     return true;
 }
