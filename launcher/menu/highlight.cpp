@@ -113,8 +113,7 @@ bool corner(handle self, Py_ssize_t i, number& x, number& y) {
 
 object active_box(const py::frame& f) {
     auto [self] = f.params<1>();
-    LET(list, self.attr("list"));
-    const Py_ssize_t count = py::size(list);
+    const Py_ssize_t count = py::size(self.attr("list"));
     TRY(count >= 0);
     for (Py_ssize_t i = 0; i < count; ++i) {
         TEST(selected, (number::of(self.attr("current")) + 1).compare(long(i + 1), Py_EQ));

@@ -82,8 +82,7 @@ object key_up(const frame& f) { return key(f, 3, "backwards"); }
 object ok(const frame& f) {
     auto [self] = f.params<1>();
     LET(list, self.attr("list"));
-    LET(current, self.attr("current"));
-    LET(entry, list[current]);
+    LET(entry, list[self.attr("current")]);
     TEST(settings, py::equal(entry.at(0), py::str("Settings")));
     LET(session, self.attr("session"));
     LET(screen, entry.at(2));
