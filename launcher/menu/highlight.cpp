@@ -90,11 +90,9 @@ struct entry_box {
 
     // self["<kind><n>"].instance.<op>(<value>), reached afresh by name.
     bool run(const step& s) const {
-        LET(key, py::numbered(s.kind, n));
-        LET(widget, self[key].attr("instance"));
+        LET(widget, self[py::numbered(s.kind, n)].attr("instance"));
         if (s.value == given::nothing) return bool(widget.call(s.op));
-        LET(argument, value(s.value));
-        return bool(widget.call(s.op, argument));
+        return bool(widget.call(s.op, value(s.value)));
     }
 
     bool draw(const step (&steps)[9]) const {
@@ -105,29 +103,23 @@ struct entry_box {
 
 // The corner pos[i], each coordinate as the integer (or value) it is.
 bool corner(handle self, Py_ssize_t i, number& x, number& y) {
-    LET(pos, self.attr("pos"));
-    LET(pair, pos.at(i));
-    LET(left, pair.at(0));
-    LET(top, pair.at(1));
-    x = number::of(left);
-    y = number::of(top);
-    return true;
+    LET(pair, self.attr("pos").at(i));
+    x = number::of(pair.at(0));
+    y = number::of(pair.at(1));
+    return !py::failed();
 }
 
 }  // namespace
 
 object active_box(const py::frame& f) {
     auto [self] = f.params<1>();
-    LET(list, self.attr("list"));
-    const Py_ssize_t count = py::size(list);
+    const Py_ssize_t count = py::size(self.attr("list"));
     TRY(count >= 0);
     for (Py_ssize_t i = 0; i < count; ++i) {
-        LET(current, self.attr("current"));
-        TEST(selected, (number::of(current) + 1).compare(long(i + 1), Py_EQ));
+        TEST(selected, (number::of(self.attr("current")) + 1).compare(long(i + 1), Py_EQ));
         number x, y;
         TRY(corner(self, i, x, y));
-        LET(hd_answer, f.global("isHD")());
-        TEST(hd, py::truth(hd_answer));
+        TEST(hd, py::truth(f.global("isHD")()));
         const entry_box e{f, self, long(i + 1), x, y, layout_for(hd)};
         TRY(e.draw(selected ? selected_steps : normal_steps));
     }

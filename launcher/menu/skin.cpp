@@ -40,14 +40,11 @@ struct menu_entry {
 bool append_entries(const py::frame& f, handle list, const layout& l, menu_entry* chosen, std::size_t& count) {
     for (const entry_def& e : entries) {
         if (e.audio_only) {
-            LET(sonaro_flag, f.global("SONARO"));
-            TEST(sonaro, py::truth(sonaro_flag));
+            TEST(sonaro, py::truth(f.global("SONARO")));
             if (!sonaro) continue;
         }
         const name title = e.title.empty() ? l.vod_title : e.title;
-        LET(screen, f.global(e.screen));
-        LET(entry, py::tuple(py::str(title), py::str(e.glyph), screen));
-        TRY(py::append(list, entry));
+        TRY(py::append(list, py::tuple(py::str(title), py::str(e.glyph), f.global(e.screen))));
         chosen[count++] = {title, e.glyph};
     }
     return true;
@@ -57,28 +54,22 @@ bool append_entries(const py::frame& f, handle list, const layout& l, menu_entry
 // box as the grid's layout sizes it, title and glyph as `l` places them.
 bool widget_lines(py::text_builder& skin, const menu_entry& e, long n, long x, long y, const layout& grid,
                   const layout& l) {
-    const long box[] = {n, x, y};
-    const long title[] = {n, x + l.title_dx, y + l.title_dy};
-    const long glyph[] = {n, x + l.glyph_dx, y + l.glyph_dy};
-    return skin.fill(box_line, box, grid.box_size) && skin.fill(l.title_line, title, e.title.text()) &&
-           skin.fill(l.glyph_line, glyph, e.glyph.text());
+    const long box[] = {n, x, y, grid.normal_w, grid.normal_h};
+    const long title[] = {n, x + l.title_dx, y + l.title_dy, l.title_w, l.title_font};
+    const long glyph[] = {n, x + l.glyph_dx, y + l.glyph_dy, l.glyph_font};
+    return skin.fill(box_line, box) && skin.fill(title_line, title, e.title.text()) &&
+           skin.fill(glyph_line, glyph, e.glyph.text());
 }
 
 bool add_components(const py::frame& f, handle self, long n) {
     for (name kind : {name("entry_"), name("label_"), name("icon_")}) {
         LET(label, f.global("Label")());
-        LET(key, py::numbered(kind, n));
-        TRY(self.set_item(key, label));
+        TRY(self.set_item(py::numbered(kind, n), label));
     }
     return true;
 }
 
-bool add_corner(handle pos, long x, long y) {
-    LET(left, py::integer(x));
-    LET(top, py::integer(y));
-    LET(pair, py::tuple(left, top));
-    return py::append(pos, pair);
-}
+bool add_corner(handle pos, long x, long y) { return py::append(pos, py::tuple(py::integer(x), py::integer(y))); }
 
 }  // namespace
 
@@ -86,23 +77,19 @@ object build_skin(const py::frame& f) {
     auto [self] = f.params<1>();
     TRY(self.set_attr("list", py::list()));
     LET(list, self.attr("list"));
-    LET(hd_answer, f.global("isHD")());
-    TEST(hd, py::truth(hd_answer));
+    TEST(hd, py::truth(f.global("isHD")()));
     const layout& grid = layout_for(hd);
     menu_entry chosen[max_entries];
     std::size_t count = 0;
     TRY(append_entries(f, list, grid, chosen, count));
-    LET(sonaro_flag, f.global("SONARO"));
-    TEST(sonaro, py::truth(sonaro_flag));
+    TEST(sonaro, py::truth(f.global("SONARO")));
     long posx = grid.x_start;
     long posy = sonaro ? grid.y_start_with_audio : grid.y_start;
     py::text_builder skin;
-    LET(version, f.global("Ver"));
-    TRY(skin.fill(grid.header, nullptr, nullptr, version));
+    TRY(skin.fill(header, grid.header, nullptr, f.global("Ver")));
     LET(pos, self.attr("pos"));
     for (long n = 1; n <= long(count); ++n) {
-        LET(entry_answer, f.global("isHD")());
-        TEST(entry_hd, py::truth(entry_answer));
+        TEST(entry_hd, py::truth(f.global("isHD")()));
         TRY(widget_lines(skin, chosen[n - 1], n, posx, posy, grid, layout_for(entry_hd)));
         TRY(add_components(f, self, n));
         TRY(add_corner(pos, posx, posy));

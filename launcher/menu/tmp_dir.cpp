@@ -11,6 +11,9 @@ namespace {
 
 constexpr py::name tmp_dir = "/tmp/.Vexilo";
 
+// fileExists(tmp_dir): 1, 0, or -1 when it failed.
+int tmp_dir_exists(const py::frame& f) { return py::truth(f.global("fileExists")(py::str(tmp_dir))); }
+
 // `try: <step> except: pass` around a step that already ran.
 py::object ignoring_errors(const py::object& result) {
     py::except(result, PyExc_BaseException);
@@ -20,17 +23,15 @@ py::object ignoring_errors(const py::object& result) {
 }  // namespace
 
 py::object check_tmp(const py::frame& f) {
-    LET(exists_answer, f.global("fileExists")(py::str(tmp_dir)));
-    TEST(exists, py::truth(exists_answer));
+    TEST(exists, tmp_dir_exists(f));
     if (exists) return py::none();
     return ignoring_errors(f.global("os").call("makedirs", py::str(tmp_dir)));
 }
 
 py::object del_tmp(const py::frame& f) {
-    LET(exists_answer, f.global("fileExists")(py::str(tmp_dir)));
-    TEST(exists, py::truth(exists_answer));
+    TEST(exists, tmp_dir_exists(f));
     if (!exists) return py::none();
-    LET(shutil, py::import("shutil"));
+    LET(shutil, py::import(f.globals, "shutil"));
     return ignoring_errors(shutil.call("rmtree", py::str(tmp_dir), py::kw("ignore_errors", py::boolean(true))));
 }
 

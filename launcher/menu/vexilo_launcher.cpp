@@ -20,6 +20,18 @@ constexpr action menu_actions[] = {
     {"up", "keyUp"},    {"down", "keyDown"},   {"ok", "ok"},
 };
 
+// self.<list>.append(self.<method>): the screen's methods the host calls
+// when it first shows the screen, closes it, and has laid it out.
+struct hook {
+    py::name list, method;
+};
+
+constexpr hook hooks[] = {
+    {"onFirstExecBegin", "checkTmp"},
+    {"onClose", "_VexiloLauncher__delTmp"},
+    {"onLayoutFinish", "activeBox"},
+};
+
 object init(const frame& f) {
     auto [self, session] = f.params<2>();
     TRY(self.set_attr("session", session));
@@ -28,10 +40,16 @@ object init(const frame& f) {
     TRY(self.set_attr("skin", self.call("buildSkin")));
     TRY(self.set_attr("current", py::integer(0)));
     TRY(self.set_item("actions", action_map(f, self, menu_actions)));
-    TRY(self.attr("onFirstExecBegin").call("append", self.attr("checkTmp")));
-    TRY(self.attr("onClose").call("append", self.attr("_VexiloLauncher__delTmp")));
-    TRY(self.attr("onLayoutFinish").call("append", self.attr("activeBox")));
+    for (const hook& h : hooks) TRY(self.attr(h.list).call("append", self.attr(h.method)));
     return py::none();
+}
+
+// `if current <op> limit: self.current = value`, `current` being the
+// highlight as last read.
+bool wrap(py::handle self, py::handle current, long limit, int op, long value) {
+    TEST(beyond, number::of(current).compare(limit, op));
+    if (beyond) TRY(self.set_attr("current", py::integer(value)));
+    return true;
 }
 
 // Moves the highlight with wrap-around to the other end of the list.
@@ -41,14 +59,10 @@ object move(const frame& f) {
     LET(before, self.attr("current"));
     TRY(self.set_attr("current", number::of(before).plus(step, backwards).value()));
     LET(moved, self.attr("current"));
-    LET(list, self.attr("list"));
-    const Py_ssize_t count = py::size(list);
+    const Py_ssize_t count = py::size(self.attr("list"));
     TRY(count >= 0);
-    TEST(past_end, number::of(moved).compare(long(count - 1), Py_GT));
-    if (past_end) TRY(self.set_attr("current", py::integer(0)));
-    LET(wrapped, self.attr("current"));
-    TEST(before_start, number::of(wrapped).compare(0, Py_LT));
-    if (before_start) TRY(self.set_attr("current", py::integer(long(count - 1))));
+    TRY(wrap(self, moved, long(count - 1), Py_GT, 0));
+    TRY(wrap(self, self.attr("current"), 0, Py_LT, long(count - 1)));
     TRY(self.call("activeBox"));
     return py::none();
 }
@@ -68,10 +82,8 @@ object key_up(const frame& f) { return key(f, 3, "backwards"); }
 object ok(const frame& f) {
     auto [self] = f.params<1>();
     LET(list, self.attr("list"));
-    LET(current, self.attr("current"));
-    LET(entry, list[current]);
-    LET(title, entry.at(0));
-    TEST(settings, py::equal(title, py::str("Settings")));
+    LET(entry, list[self.attr("current")]);
+    TEST(settings, py::equal(entry.at(0), py::str("Settings")));
     LET(session, self.attr("session"));
     LET(screen, entry.at(2));
     if (settings) TRY(session.call("open", screen, py::kw("settings", py::boolean(true))));

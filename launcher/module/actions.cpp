@@ -11,11 +11,9 @@ py::object action_map(const py::frame& f, py::handle self, const action* table, 
     TRY(py::append(contexts, py::str("TarnixAction")));
     LET(bindings, py::dict());
     for (std::size_t i = 0; i < count; ++i) {
-        LET(bound, self.attr(table[i].method));
-        TRY(bindings.set_item(table[i].key, bound));
+        TRY(bindings.set_item(table[i].key, self.attr(table[i].method)));
     }
-    LET(priority, py::integer(-1));
-    return action_map_class(contexts, bindings, priority);
+    return action_map_class(contexts, bindings, py::integer(-1));
 }
 
 }  // namespace launcher

@@ -26,9 +26,7 @@ constexpr header box_headers[] = {
 py::object make_headers() {
     LET(headers, py::dict());
     for (const header& h : box_headers) {
-        LET(key, py::bytes(h.key));
-        LET(value, py::bytes(h.value));
-        TRY(headers.set_item(key, value));
+        TRY(headers.set_item(py::bytes(h.key), py::bytes(h.value)));
     }
     return headers;
 }

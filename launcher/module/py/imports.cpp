@@ -4,16 +4,16 @@
 #include "steps.h"
 
 namespace py {
-namespace {
 
-object names_tuple(std::initializer_list<name> names) {
-    LET(tuple, object::steal(PyTuple_New(static_cast<Py_ssize_t>(names.size()))));
-    Py_ssize_t i = 0;
-    for (name n : names) PyTuple_SET_ITEM(tuple.ptr(), i++, Py_NewRef(object_of(n)));  // the tuple takes it over
-    return tuple;
+// As the import statement does: through the builtins' __import__, so that
+// import hooks see the module body's imports.
+static object import_module(handle ns, name module, handle fromlist) {
+    PyObject* hook = PyDict_GetItemWithError(PyEval_GetBuiltins(), object_of("__import__"));
+    if (!hook) return failed() ? object() : raise(PyExc_ImportError, "__import__");
+    return handle(hook)(str(module), ns, none(), fromlist, integer(0));
 }
 
-object import_name(handle module, name n) {
+static object import_name(handle module, name n) {
     object value = module.attr(n);
     if (!value && PyErr_ExceptionMatches(PyExc_AttributeError)) {
         PyErr_Clear();
@@ -22,34 +22,32 @@ object import_name(handle module, name n) {
     return value;
 }
 
-// As the import statement does: through the builtins' __import__, so that
-// import hooks see the module body's imports.
-object import_module(handle ns, name module, handle fromlist) {
-    PyObject* hook = PyDict_GetItemWithError(PyEval_GetBuiltins(), object_of("__import__"));
-    if (!hook) return failed() ? object() : raise(PyExc_ImportError, "__import__");
-    return handle(hook)(str(module), ns, none(), fromlist, integer(0));
-}
-
-}  // namespace
-
-bool import_from(handle ns, name module, std::initializer_list<name> names) {
-    LET(fromlist, names_tuple(names));
-    LET(imported, import_module(ns, module, fromlist));
-    for (name n : names) {
-        LET(value, import_name(imported, n));
-        TRY(ns.set_item(n, value));
-    }
-    return true;
-}
-
-bool import_modules(handle ns, std::initializer_list<name> modules) {
-    for (name module : modules) {
+static bool import_statement(handle ns, name module, const name* names, std::size_t count) {
+    if (!count) {
         LET(imported, import_module(ns, module, none()));
-        TRY(ns.set_item(module, imported));
+        return ns.set_item(module, imported);
+    }
+    LET(fromlist, object::steal(PyTuple_New(static_cast<Py_ssize_t>(count))));
+    for (std::size_t i = 0; i < count; ++i)
+        PyTuple_SET_ITEM(fromlist.ptr(), i, Py_NewRef(object_of(names[i])));  // the tuple takes it over
+    LET(imported, import_module(ns, module, fromlist));
+    for (std::size_t i = 0; i < count; ++i) {
+        LET(value, import_name(imported, names[i]));
+        TRY(ns.set_item(names[i], value));
     }
     return true;
 }
 
-object import(name module) { return failed() ? object() : object::steal(PyImport_Import(object_of(module))); }
+bool run_imports(handle ns, const name* statements, std::size_t count) {
+    for (const name *at = statements, *end = statements + count; at < end; ++at) {
+        const name module = *at++;
+        const name* names = at;
+        while (!at->empty()) ++at;
+        TRY(import_statement(ns, module, names, std::size_t(at - names)));
+    }
+    return true;
+}
+
+object import(handle ns, name module) { return import_module(ns, module, none()); }
 
 }  // namespace py

@@ -3,18 +3,23 @@
 
 #include "object.h"
 
-#include <initializer_list>
+#include <cstddef>
 
 namespace py {
 
-// from <module> import <names>: binds each name in `ns` under its own name.
-// A name the module lacks raises ImportError "cannot import name <name>".
-[[nodiscard]] bool import_from(handle ns, name module, std::initializer_list<name> names);
+// A run of import statements, each a module name, the names it imports and
+// an empty name: "from <module> import <names>" binds each name in `ns`
+// under its own name, and a module without names is "import <module>",
+// binding the module. A name the module lacks raises ImportError
+// "cannot import name <name>".
+[[nodiscard]] bool run_imports(handle ns, const name* statements, std::size_t count);
 
-// import <module>, <module>, ...: binds each top-level module in `ns`.
-[[nodiscard]] bool import_modules(handle ns, std::initializer_list<name> modules);
+template <std::size_t N>
+[[nodiscard]] bool run_imports(handle ns, const name (&statements)[N]) {
+    return run_imports(ns, statements, N);
+}
 
 // The module itself, imported now (as `import <module>` inside a function).
-object import(name module);
+object import(handle ns, name module);
 
 }  // namespace py

@@ -6,11 +6,11 @@
 namespace py {
 namespace {
 
-// The metaclass a class statement would pick for `bases`.
+// The metaclass a class statement would pick for `bases` (one at least).
 object metaclass_of(handle bases) {
     const Py_ssize_t count = PyTuple_GET_SIZE(bases.ptr());
-    PyTypeObject* winner = count ? Py_TYPE(PyTuple_GET_ITEM(bases.ptr(), 0)) : &PyType_Type;
-    for (Py_ssize_t i = 0; i < count; ++i) {
+    PyTypeObject* winner = Py_TYPE(PyTuple_GET_ITEM(bases.ptr(), 0));
+    for (Py_ssize_t i = 1; i < count; ++i) {
         PyTypeObject* candidate = Py_TYPE(PyTuple_GET_ITEM(bases.ptr(), i));
         if (PyType_IsSubtype(winner, candidate)) continue;
         if (PyType_IsSubtype(candidate, winner)) {
@@ -25,17 +25,13 @@ object metaclass_of(handle bases) {
     return object::borrow(reinterpret_cast<PyObject*>(winner));
 }
 
-object prepared_namespace(handle meta, handle class_name, handle bases) {
-    if (!PyObject_HasAttr(meta.ptr(), object_of("__prepare__"))) return dict();
-    return meta.call("__prepare__", class_name, bases);
-}
-
 }  // namespace
 
 object make_class(handle method_type, handle globals, const class_def& def, handle bases) {
     const handle class_name = str(def.id);
     LET(meta, metaclass_of(bases));
-    LET(ns, prepared_namespace(meta, class_name, bases));
+    // A metaclass is a type, and every type has __prepare__.
+    LET(ns, meta.call("__prepare__", class_name, bases));
     TRY(ns.set_item("__module__", str("Launcher")));
     TRY(ns.set_item("__qualname__", class_name));
     for (std::size_t i = 0; i < def.count; ++i) {

@@ -16,7 +16,7 @@ struct class_def {
     consteval class_def(const char* n, const method_def (&m)[N]) : id(n), methods(m), count(N) {}
 };
 
-// Builds the class `def` with the tuple `bases`: the most derived metaclass
+// Builds the class `def` with the tuple `bases` (not empty): the most derived metaclass
 // of the bases makes it from the namespace its __prepare__ gives, holding
 // __module__, __qualname__ and the methods in table order. Methods look
 // module-level names up in `globals`.

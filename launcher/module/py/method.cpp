@@ -17,6 +17,7 @@ struct method_state {
     object globals;
     object own_name;
     object qualname;
+    object module_name;
     std::array<object, max_params> defaults;
 };
 
@@ -27,12 +28,13 @@ struct method_object {
 
 method_state& as_method(PyObject* self) { return reinterpret_cast<method_object*>(self)->state; }
 
-// "'a'", "'a' and 'b'", "'a', 'b', and 'c'", as the interpreter lists names.
-object quoted_list(const name* names, std::size_t count) {
+// "'a'", "'a' and 'b'", "'a', 'b', and 'c'", as the interpreter lists the
+// names at these places of the name table.
+object quoted_list(const unsigned short* names, std::size_t count) {
     object text = str("");
     for (std::size_t i = 0; i < count && text; ++i) {
         const char* sep = i == 0 ? "" : count == 2 ? " and " : i + 1 == count ? ", and " : ", ";
-        text = text + object::steal(PyUnicode_FromFormat("%s'%s'", sep, names[i].text()));
+        text = text + object::steal(PyUnicode_FromFormat("%s'%U'", sep, name_objects[names[i]]));
     }
     return text;
 }
@@ -40,7 +42,7 @@ object quoted_list(const name* names, std::size_t count) {
 bool too_many_positional(const method_state& m, Py_ssize_t given) {
     const std::size_t total = m.count;
     std::size_t required = 0;
-    while (required < total && m.def->params[required].kind == param::fallback::required) ++required;
+    while (required < total && m.def->params[required].fallback == param::required) ++required;
     const char* verb = given == 1 ? "was" : "were";
     if (required == total)
         PyErr_Format(PyExc_TypeError, "%U() takes %zu positional argument%s but %zd %s given",
@@ -51,7 +53,7 @@ bool too_many_positional(const method_state& m, Py_ssize_t given) {
     return false;
 }
 
-bool missing(const method_state& m, const name* names, std::size_t count) {
+bool missing(const method_state& m, const unsigned short* names, std::size_t count) {
     object list = quoted_list(names, count);
     if (list)
         PyErr_Format(PyExc_TypeError, "%U() missing %zu required positional argument%s: %U",
@@ -61,9 +63,9 @@ bool missing(const method_state& m, const name* names, std::size_t count) {
 
 std::size_t param_index(const method_state& m, PyObject* keyword) {
     for (std::size_t i = 0; i < m.count; ++i)
-        if (object_of(m.def->params[i].id) == keyword) return i;
+        if (name_objects[m.def->params[i].id] == keyword) return i;
     for (std::size_t i = 0; i < m.count; ++i) {
-        const int same = PyObject_RichCompareBool(object_of(m.def->params[i].id), keyword, Py_EQ);
+        const int same = PyObject_RichCompareBool(name_objects[m.def->params[i].id], keyword, Py_EQ);
         if (same) return same < 0 ? max_params + 1 : i;
     }
     return max_params;
@@ -95,11 +97,11 @@ bool bind_arguments(const method_state& m, frame& f, PyObject* const* args, Py_s
     }
     if (too_many) return too_many_positional(m, positional);
 
-    name absent[max_params];
+    unsigned short absent[max_params];
     std::size_t absent_count = 0;
     for (std::size_t i = 0; i < m.count; ++i) {
         if (f.args[i]) continue;
-        if (def.params[i].kind == param::fallback::required)
+        if (def.params[i].fallback == param::required)
             absent[absent_count++] = def.params[i].id;
         else
             f.args[i] = m.defaults[i];
@@ -152,19 +154,11 @@ void dealloc(PyObject* self) {
 
 PyObject* repr(PyObject* self) { return PyUnicode_FromFormat("<function %U at %p>", as_method(self).qualname.ptr(), self); }
 
-PyObject* get_name(PyObject* self, void*) { return object(as_method(self).own_name).release(); }
-PyObject* get_qualname(PyObject* self, void*) { return object(as_method(self).qualname).release(); }
-PyObject* get_module(PyObject*, void*) { return Py_NewRef(object_of("Launcher")); }
-
-PyGetSetDef getset[] = {
-    {"__name__", get_name, nullptr, nullptr, nullptr},
-    {"__qualname__", get_qualname, nullptr, nullptr, nullptr},
-    {"__module__", get_module, nullptr, nullptr, nullptr},
-    {nullptr, nullptr, nullptr, nullptr, nullptr},
-};
-
 PyMemberDef members[] = {
     {"__vectorcalloffset__", T_PYSSIZET, offsetof(method_object, state), READONLY, nullptr},
+    {"__name__", T_OBJECT, offsetof(method_object, state.own_name), READONLY, nullptr},
+    {"__qualname__", T_OBJECT, offsetof(method_object, state.qualname), READONLY, nullptr},
+    {"__module__", T_OBJECT, offsetof(method_object, state.module_name), READONLY, nullptr},
     {nullptr, 0, 0, 0, nullptr},
 };
 
@@ -175,7 +169,6 @@ PyType_Slot slots[] = {
     {Py_tp_clear, reinterpret_cast<void*>(clear)},
     {Py_tp_dealloc, reinterpret_cast<void*>(dealloc)},
     {Py_tp_repr, reinterpret_cast<void*>(repr)},
-    {Py_tp_getset, getset},
     {Py_tp_members, members},
     {0, nullptr},
 };
@@ -189,7 +182,7 @@ PyType_Spec spec = {
     slots,
 };
 
-object default_value(const param& p) { return p.kind == param::fallback::text ? str(p.text) : none(); }
+handle default_value(const param& p) { return p.fallback == param::none ? none() : name_objects[p.fallback]; }
 
 }  // namespace
 
@@ -215,10 +208,10 @@ object make_method(handle type, handle globals, name class_name, const method_de
     // which sees null members until they are set.
     method_state* m = new (&reinterpret_cast<method_object*>(self.ptr())->state) method_state{
         call_method, &def, def.count(), globals, str(def.id),
-        object::steal(PyUnicode_FromFormat("%s.%s", class_name.text(), def.id.text())), {}};
+        object::steal(PyUnicode_FromFormat("%s.%s", class_name.text(), def.id.text())), str("Launcher"), {}};
     if (!m->qualname) return {};
     for (std::size_t i = 0; i < m->count; ++i)
-        if (def.params[i].kind != param::fallback::required) m->defaults[i] = default_value(def.params[i]);
+        if (def.params[i].fallback != param::required) m->defaults[i] = default_value(def.params[i]);
     return self;
 }
 

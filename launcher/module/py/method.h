@@ -13,21 +13,23 @@ namespace py {
 
 constexpr std::size_t max_params = 4;
 
+// A parameter: its name's place in the name table, and what a call that
+// leaves it out gives it (nothing: it is required; None; or the table's
+// text at that place). Places, not names: a method table stays small.
 struct param {
-    enum class fallback : unsigned char { required, none, text };
+    static constexpr unsigned short required = 0xFFFF, none = 0xFFFE;
 
-    name id;
-    fallback kind = fallback::required;
-    name text;
+    unsigned short id = name().index;  // an unused slot: no name
+    unsigned short fallback = required;
 
     constexpr param() = default;
-    consteval param(const char* n) : id(n) {}
-    constexpr param(name n, fallback k, name t) : id(n), kind(k), text(t) {}
+    consteval param(const char* n) : id(name(n).index) {}
+    constexpr param(unsigned short n, unsigned short f) : id(n), fallback(f) {}
 };
 
 // A parameter whose default is None, or the given text.
-consteval param defaults_to_none(const char* n) { return {name(n), param::fallback::none, name()}; }
-consteval param defaults_to(const char* n, const char* text) { return {name(n), param::fallback::text, name(text)}; }
+consteval param defaults_to_none(const char* n) { return {name(n).index, param::none}; }
+consteval param defaults_to(const char* n, const char* text) { return {name(n).index, name(text).index}; }
 
 // What a method body receives: the module namespace it looks names up in,
 // and the bound arguments (the instance first).
@@ -56,7 +58,7 @@ struct method_def {
 
     constexpr std::size_t count() const {
         std::size_t n = 0;
-        while (n < max_params && !params[n].id.empty()) ++n;
+        while (n < max_params && params[n].id != name().index) ++n;
         return n;
     }
 };
