@@ -46,10 +46,10 @@ namespace py {
     X("http") X("http://") X("Host is invalid") X("pop") X("Authorization") X("Cookie") X("mac=")            \
     X("; stb_lang=en;") X("encode") X("utf-8") X("Getting Token....") X("sub_info_icon") X("mac_icon")       \
     X("hide") X("show") X("setText") X("addCallback") X("addErrback") X("loads") X("js") X("token")          \
-    X("Bearer {}") X("Account info in progress...") X("getErrorMessage") X("Connection was closed cleanly.") \
+    X("Bearer ") X("Account info in progress...") X("getErrorMessage") X("Connection was closed cleanly.") \
     X("Connection Failed.") X("DNS lookup failed") X("Unhandled exception") X("decode") X("Login Failed.")   \
-    X("sub_info") X("assets/skin/{}") X("/HD/TarnixInfo.xml") X("/FHD/TarnixInfoFHD.xml") X("portals")      \
-    X("portal") X("value") X("rsplit") X("/c") X("phone") X("Expire on : {}") X("MAC : {}")                 \
+    X("sub_info") X("assets/skin/") X("/HD/TarnixInfo.xml") X("/FHD/TarnixInfoFHD.xml") X("portals")      \
+    X("portal") X("value") X("rsplit") X("/c") X("phone") X("Expire on : ") X("MAC : ")                 \
     /* the channel-audio screen */                                                                           \
     X("green") X("resetAudio") X("alsa") X("getInstance") X("container") X("Audiocontainer")                \
     X("lastservice") X("nav") X("getCurrentlyPlayingServiceReference") X("cmd") X("replace") X("ffmpeg ")   \
@@ -78,12 +78,15 @@ struct name {
     constexpr name() : index(0xFFFF), offset(0) {}
     constexpr bool empty() const { return index == 0xFFFF; }
 
-    consteval name(const char* text) : index(0), offset(0) {
+    consteval name(const char* text) : name(text, ~0u) {}
+
+    // The entry that is the first `length` characters of `text`.
+    consteval name(const char* text, unsigned length) : index(0), offset(0) {
         unsigned at = 0;
         for (unsigned i = 0; i < name_count; ++i) {
             unsigned k = 0;
-            while (text[k] && names_text[at + k] == text[k]) ++k;
-            if (!text[k] && !names_text[at + k]) {
+            while (k < length && text[k] && names_text[at + k] == text[k]) ++k;
+            if ((k == length || !text[k]) && !names_text[at + k]) {
                 index = static_cast<unsigned short>(i);
                 offset = static_cast<unsigned short>(at);
                 return;

@@ -341,26 +341,11 @@ PyObject* concat(PyObject* const* items, Py_ssize_t count) {
 
 PyObject* format(pattern p, PyObject* value) {
     if (blocked(value)) return nullptr;
-    // "{}" gives format(value, ""); the ASCII text around it stays as it is.
+    // "{}" gives format(value, "").
     const object formatted = object::steal(PyObject_Format(value, object_of("")));
     if (!formatted || PyUnicode_READY(formatted.ptr()) < 0) return nullptr;
-    const char* const head = p.text();
-    const char* const mark = strstr(head, "{}");
-    const Py_ssize_t head_length = mark - head, middle = PyUnicode_GET_LENGTH(formatted.ptr());
-    const Py_ssize_t tail_length = Py_ssize_t(strlen(mark + 2));
-    const Py_UCS4 widest = PyUnicode_MAX_CHAR_VALUE(formatted.ptr());
-    PyObject* const made = PyUnicode_New(head_length + middle + tail_length, widest > 127 ? widest : 127);
-    if (!made) return nullptr;
-    const int kind = PyUnicode_KIND(made);
-    void* const data = PyUnicode_DATA(made);
-    for (Py_ssize_t i = 0; i < head_length; ++i) PyUnicode_WRITE(kind, data, i, Py_UCS4(head[i]));
-    if (kind == PyUnicode_1BYTE_KIND)
-        memcpy(PyUnicode_1BYTE_DATA(made) + head_length, PyUnicode_DATA(formatted.ptr()), size_t(middle));
-    else
-        PyUnicode_CopyCharacters(made, head_length, formatted.ptr(), 0, middle);
-    for (Py_ssize_t i = 0; i < tail_length; ++i)
-        PyUnicode_WRITE(kind, data, head_length + middle + i, Py_UCS4(mark[2 + i]));
-    return made;
+    PyObject* const items[] = {object_of(p.head), formatted.ptr(), object_of(p.tail)};
+    return join(items, 3);
 }
 
 PyObject* replace(PyObject* text, name old, name replacement) {
