@@ -352,9 +352,11 @@ PyObject* replace(PyObject* text, name old, name replacement) {
     if (blocked(text)) return nullptr;
     // Most texts hold no `old` at all: they are their own result.
     PyObject* const pattern = object_of(old);
-    if (PyUnicode_CheckExact(text) && PyUnicode_GET_LENGTH(pattern) == 1 &&
-        PyUnicode_FindChar(text, PyUnicode_READ_CHAR(pattern, 0), 0, PY_SSIZE_T_MAX, 1) == -1)
-        return Py_NewRef(text);
+    if (PyUnicode_CheckExact(text) && PyUnicode_GET_LENGTH(pattern) == 1) {
+        const Py_ssize_t at = PyUnicode_FindChar(text, PyUnicode_READ_CHAR(pattern, 0), 0, PY_SSIZE_T_MAX, 1);
+        if (at == -2) return nullptr;
+        if (at == -1) return Py_NewRef(text);
+    }
     return PyUnicode_Replace(text, pattern, object_of(replacement), -1);
 }
 
