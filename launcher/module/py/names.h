@@ -78,26 +78,31 @@ struct name {
     constexpr name() : index(0xFFFF), offset(0) {}
     constexpr bool empty() const { return index == 0xFFFF; }
 
-    consteval name(const char* text) : name(text, ~0u) {}
+    consteval name(const char* text) : name(find(text)) {}
 
-    // The entry that is the first `length` characters of `text`.
-    consteval name(const char* text, unsigned length) : index(0), offset(0) {
+    const char* text() const { return names_text + offset; }
+
+private:
+    struct place {
+        unsigned short index, offset;
+    };
+
+    constexpr name(place p) : index(p.index), offset(p.offset) {}
+
+    // Found by a function, not in the constructor's body: the ARM compiler
+    // does not evaluate a constructor that returns early at compile time.
+    static consteval place find(const char* text) {
         unsigned at = 0;
         for (unsigned i = 0; i < name_count; ++i) {
             unsigned k = 0;
-            while (k < length && text[k] && names_text[at + k] == text[k]) ++k;
-            if ((k == length || !text[k]) && !names_text[at + k]) {
-                index = static_cast<unsigned short>(i);
-                offset = static_cast<unsigned short>(at);
-                return;
-            }
+            while (text[k] && names_text[at + k] == text[k]) ++k;
+            if (!text[k] && !names_text[at + k]) return {static_cast<unsigned short>(i), static_cast<unsigned short>(at)};
             while (names_text[at]) ++at;
             ++at;
         }
         text_is_not_in_the_name_table();
+        return {};
     }
-
-    const char* text() const { return names_text + offset; }
 };
 
 // A keyword name: one of the first entries, which have their tuples.
