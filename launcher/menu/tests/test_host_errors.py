@@ -1,17 +1,6 @@
 """Errors of the receiver reach whoever called into the menu, unchanged."""
 import pytest
-
-
-class HostFailure(Exception):
-    pass
-
-
-def failing(*args, **kwargs):
-    raise HostFailure("from the receiver")
-
-
-class BrokenScreen:
-    __init__ = failing
+from launcher.testing.host_faults import BrokenScreen, HostFailure, failing
 
 
 @pytest.mark.parametrize("name, replacement", [

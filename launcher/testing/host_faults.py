@@ -1,0 +1,14 @@
+"""Stand-ins for receiver parts that fail: the tests check that their error
+reaches the caller of the screen's method unchanged."""
+
+
+class HostFailure(Exception):
+    pass
+
+
+def failing(*args, **kwargs):
+    raise HostFailure("from the receiver")
+
+
+class BrokenScreen:
+    __init__ = failing
