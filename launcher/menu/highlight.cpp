@@ -116,6 +116,7 @@ object active_box(const py::frame& f) {
     const Py_ssize_t count = py::size(self.attr("list"));
     TRY(count >= 0);
     for (Py_ssize_t i = 0; i < count; ++i) {
+        const py::scope held;  // each entry's objects go when it is drawn
         TEST(selected, (number::of(self.attr("current")) + 1).compare(long(i + 1), Py_EQ));
         number x, y;
         TRY(corner(self, i, x, y));

@@ -17,6 +17,20 @@ inline kwarg kw(keyword key, handle value) { return {key, value}; }
 
 namespace detail {
 
+// argv has a free slot before it; `keyword` >= 0 names the last argument.
+PyObject* call(PyObject* callable, PyObject** argv, std::size_t positional, int keyword);
+PyObject* call_method(name method, PyObject** argv, std::size_t positional, int keyword);
+
+// The common calls, their arguments passed in registers.
+PyObject* call_positional(PyObject* callable);
+PyObject* call_positional(PyObject* callable, PyObject* a);
+PyObject* call_positional(PyObject* callable, PyObject* a, PyObject* b);
+PyObject* call_positional(PyObject* callable, PyObject* a, PyObject* b, PyObject* c);
+PyObject* call_method_positional(PyObject* self, name method);
+PyObject* call_method_positional(PyObject* self, name method, PyObject* a);
+PyObject* call_method_positional(PyObject* self, name method, PyObject* a, PyObject* b);
+PyObject* call_method_positional(PyObject* self, name method, PyObject* a, PyObject* b, PyObject* c);
+
 template <class T>
 constexpr bool is_kwarg = std::is_same_v<T, kwarg>;
 
@@ -42,16 +56,25 @@ constexpr std::size_t positional_count() {
 
 template <class... Args>
 object handle::operator()(const Args&... args) const {
-    // Slot 0 stays free so the callee may use it (PY_VECTORCALL_ARGUMENTS_OFFSET).
-    PyObject* argv[] = {nullptr, detail::value_of(args)...};
-    return object::steal(detail::call(p_, argv + 1, detail::positional_count<Args...>(), detail::keyword_of(args...)));
+    constexpr std::size_t positional = detail::positional_count<Args...>();
+    if constexpr (positional == sizeof...(Args) && positional <= 3) {
+        return object::kept(detail::call_positional(p_, detail::value_of(args)...));
+    } else {
+        // Slot 0 stays free so the callee may use it (PY_VECTORCALL_ARGUMENTS_OFFSET).
+        PyObject* argv[] = {nullptr, detail::value_of(args)...};
+        return object::kept(detail::call(p_, argv + 1, positional, detail::keyword_of(args...)));
+    }
 }
 
 template <class... Args>
 object handle::call(name method, const Args&... args) const {
-    PyObject* argv[] = {nullptr, p_, detail::value_of(args)...};
-    return object::steal(
-        detail::call_method(method, argv + 1, 1 + detail::positional_count<Args...>(), detail::keyword_of(args...)));
+    constexpr std::size_t positional = detail::positional_count<Args...>();
+    if constexpr (positional == sizeof...(Args) && positional <= 3) {
+        return object::kept(detail::call_method_positional(p_, method, detail::value_of(args)...));
+    } else {
+        PyObject* argv[] = {nullptr, p_, detail::value_of(args)...};
+        return object::kept(detail::call_method(method, argv + 1, 1 + positional, detail::keyword_of(args...)));
+    }
 }
 
 }  // namespace py

@@ -22,7 +22,7 @@ object metaclass_of(handle bases) {
                         "subclass of the metaclasses of all its bases");
         return {};
     }
-    return object::borrow(reinterpret_cast<PyObject*>(winner));
+    return handle(reinterpret_cast<PyObject*>(winner));
 }
 
 }  // namespace

@@ -14,11 +14,11 @@ struct method_state {
     vectorcallfunc vectorcall;  // first: the interpreter calls through it
     const method_def* def;
     std::size_t count;
-    object globals;
-    object own_name;
-    object qualname;
-    object module_name;
-    std::array<object, max_params> defaults;
+    ref globals;
+    ref own_name;
+    ref qualname;
+    ref module_name;
+    std::array<ref, max_params> defaults;
 };
 
 struct method_object {
@@ -112,6 +112,7 @@ bool bind_arguments(const method_state& m, frame& f, PyObject* const* args, Py_s
 
 PyObject* call_method(PyObject* self, PyObject* const* args, size_t nargsf, PyObject* kwnames) {
     const method_state& m = as_method(self);
+    const scope held;  // what the call makes, dropped when it returns
     const Py_ssize_t positional = PyVectorcall_NARGS(nargsf);
     frame f{m.globals};
     if (!kwnames && static_cast<std::size_t>(positional) == m.count) {
@@ -119,17 +120,17 @@ PyObject* call_method(PyObject* self, PyObject* const* args, size_t nargsf, PyOb
     } else if (!bind_arguments(m, f, args, positional, kwnames)) {
         return nullptr;
     }
-    object result = m.def->fn(f);
+    const handle result = m.def->fn(f);
     // A body returns a value with no error pending, or null with one: the
     // first error goes on to the caller as it was raised.
     if (PyErr_Occurred()) return nullptr;
     if (!result) PyErr_Format(PyExc_SystemError, "%U() failed without an error", m.qualname.ptr());
-    return result.release();
+    return Py_XNewRef(result.ptr());
 }
 
 // Looked up on an instance, a method binds to it like a plain function.
 PyObject* bind(PyObject* self, PyObject* instance, PyObject*) {
-    if (!instance || instance == Py_None) return object::borrow(self).release();
+    if (!instance || instance == Py_None) return Py_NewRef(self);
     return PyMethod_New(self, instance);
 }
 
@@ -146,10 +147,11 @@ int clear(PyObject* self) {
 }
 
 void dealloc(PyObject* self) {
-    object type = object::steal(reinterpret_cast<PyObject*>(Py_TYPE(self)));  // instances own their heap type
+    PyTypeObject* type = Py_TYPE(self);
     PyObject_GC_UnTrack(self);
     as_method(self).~method_state();
     PyObject_GC_Del(self);
+    Py_DECREF(type);  // instances own their heap type
 }
 
 PyObject* repr(PyObject* self) { return PyUnicode_FromFormat("<function %U at %p>", as_method(self).qualname.ptr(), self); }
@@ -182,7 +184,7 @@ PyType_Spec spec = {
     slots,
 };
 
-handle default_value(const param& p) { return p.fallback == param::none ? none() : name_objects[p.fallback]; }
+handle default_value(const param& p) { return p.fallback == param::none ? Py_None : name_objects[p.fallback]; }
 
 }  // namespace
 

@@ -1,13 +1,17 @@
-// Owning and borrowed references to Python objects, and the operations
-// method bodies are written in.
+// References to Python objects, and the operations method bodies are
+// written in.
 //
-// `handle` borrows: it never changes a reference count. `object` owns one
-// reference and drops it when it goes away. Every operation returns an
-// `object` (or a bool for operations without a value); a null result means
-// the operation failed and the Python error is set. The pending error is
-// what every operation looks at first: once a step failed, every later one
-// does nothing, so the first error reaches the caller unchanged and nothing
-// runs in the interpreter while an error is set.
+// `handle` borrows: it never changes a reference count. `object` is a
+// result: the reference it stands for belongs to the current call, which
+// drops all of them when it returns (`scope`), so a body holds its results
+// without clean-up code of its own. `ref` owns one reference for as long as
+// it lives, for what outlives a call.
+//
+// Every operation returns an `object` (or a bool for operations without a
+// value); a null result means the operation failed and the Python error is
+// set. The pending error is what every operation looks at first: once a
+// step failed, every later one does nothing, so the first error reaches the
+// caller unchanged and nothing runs in the interpreter while an error is set.
 //
 // The operations live out of line (ops.cpp), so a call site stays a few
 // instructions; names are places in the name table (names.h).
@@ -24,17 +28,22 @@ class object;
 
 namespace detail {
 
-// Each returns a new reference, or null with the error set; none acts while
-// an error is pending.
+// Hands the new reference `o` (null: failed, error set) to the current call
+// and returns it. Each operation below returns what it made this way, or
+// null with the error set; none acts while an error is pending.
+PyObject* keep(PyObject* o);
+
 PyObject* get_attr(PyObject* o, name n);
 bool set_attr(PyObject* o, name n, PyObject* value);
 PyObject* get_item(PyObject* o, PyObject* key);
+PyObject* get_named_item(PyObject* o, name key);
 bool set_item(PyObject* o, PyObject* key, PyObject* value);
+bool set_named_item(PyObject* o, name key, PyObject* value);
 PyObject* sequence_item(PyObject* o, Py_ssize_t index);
-// argv has a free slot before it; `keyword` >= 0 names the last argument.
-PyObject* call(PyObject* callable, PyObject** argv, std::size_t positional, int keyword);
-PyObject* call_method(name method, PyObject** argv, std::size_t positional, int keyword);
-void drop(PyObject* o);
+
+// The references the current calls hold, innermost last.
+extern Py_ssize_t kept_count;
+void drop_kept(Py_ssize_t from);
 
 }  // namespace detail
 
@@ -53,9 +62,7 @@ public:
     object operator[](name key) const;
     object at(Py_ssize_t index) const;  // sequence item
     [[nodiscard]] bool set_item(handle key, handle value) const { return detail::set_item(p_, key.p_, value.p_); }
-    [[nodiscard]] bool set_item(name key, handle value) const {
-        return detail::set_item(p_, object_of(key), value.p_);
-    }
+    [[nodiscard]] bool set_item(name key, handle value) const { return detail::set_named_item(p_, key, value.p_); }
 
     // Calls the object; arguments are handles, then at most one keyword
     // argument made with py::kw().
@@ -73,30 +80,48 @@ protected:
 class object : public handle {
 public:
     object() = default;
-    // Takes a reference of its own to what `h` borrows.
-    object(handle h) : handle(h.ptr()) { Py_XINCREF(p_); }
-    static object steal(PyObject* p) {
+    // The current call takes a reference of its own to what `h` borrows.
+    object(handle h);
+    // Takes over the new reference `p` for the current call.
+    static object steal(PyObject* p) { return kept(detail::keep(p)); }
+    // What an operation returned: the current call holds it already.
+    static object kept(PyObject* p) {
         object o;
         o.p_ = p;
         return o;
     }
-    static object borrow(PyObject* p) { return object(handle(p)); }
-    object(const object& o) : handle(o.p_) { Py_XINCREF(p_); }
-    object(object&& o) noexcept : handle(std::exchange(o.p_, nullptr)) {}
-    object& operator=(object o) noexcept {
+};
+
+// Drops, when it goes away, every result made while it lived: a method call
+// has one, and so may each round of a loop that makes many.
+class scope {
+public:
+    scope() = default;
+    scope(const scope&) = delete;
+    scope& operator=(const scope&) = delete;
+    ~scope() { detail::drop_kept(from_); }
+
+private:
+    Py_ssize_t from_ = detail::kept_count;
+};
+
+// One reference, owned for as long as the ref lives.
+class ref : public handle {
+public:
+    ref() = default;
+    ref(handle h) : handle(h.ptr()) { Py_XINCREF(p_); }
+    ref(const ref& o) : handle(o.p_) { Py_XINCREF(p_); }
+    ref& operator=(ref o) noexcept {
         std::swap(p_, o.p_);
         return *this;
     }
-    [[gnu::always_inline]] ~object() { detail::drop(p_); }
-
-    // Hands the reference over to the caller (to return it to Python).
-    PyObject* release() { return std::exchange(p_, nullptr); }
+    ~ref() { Py_XDECREF(p_); }
 };
 
-inline object handle::attr(name n) const { return object::steal(detail::get_attr(p_, n)); }
-inline object handle::operator[](handle key) const { return object::steal(detail::get_item(p_, key.p_)); }
-inline object handle::operator[](name key) const { return object::steal(detail::get_item(p_, object_of(key))); }
-inline object handle::at(Py_ssize_t index) const { return object::steal(detail::sequence_item(p_, index)); }
+inline object handle::attr(name n) const { return object::kept(detail::get_attr(p_, n)); }
+inline object handle::operator[](handle key) const { return object::kept(detail::get_item(p_, key.p_)); }
+inline object handle::operator[](name key) const { return object::kept(detail::get_named_item(p_, key)); }
+inline object handle::at(Py_ssize_t index) const { return object::kept(detail::sequence_item(p_, index)); }
 
 // Whether a step failed: the error is pending.
 inline bool failed() { return PyErr_Occurred() != nullptr; }

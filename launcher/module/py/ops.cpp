@@ -52,56 +52,123 @@ bool missing_operand() {
 
 namespace detail {
 
-void drop(PyObject* o) { Py_XDECREF(o); }
+// The references held for the calls in progress, innermost last.
+namespace {
+PyObject** kept_items = nullptr;
+Py_ssize_t kept_capacity = 0;
+}  // namespace
+Py_ssize_t kept_count = 0;
 
-PyObject* get_attr(PyObject* o, name n) { return blocked(o) ? nullptr : PyObject_GetAttr(o, object_of(n)); }
+PyObject* keep(PyObject* o) {
+    if (!o) return nullptr;
+    if (kept_count == kept_capacity) {
+        const Py_ssize_t capacity = kept_capacity * 2 + 256;
+        auto** grown = static_cast<PyObject**>(PyMem_Realloc(kept_items, std::size_t(capacity) * sizeof o));
+        if (!grown) {
+            Py_DECREF(o);
+            PyErr_NoMemory();
+            return nullptr;
+        }
+        kept_items = grown;
+        kept_capacity = capacity;
+    }
+    kept_items[kept_count++] = o;
+    return o;
+}
+
+// Dropped one at a time from the end: a drop may run Python code that makes
+// and drops results of its own above `from`.
+void drop_kept(Py_ssize_t from) {
+    while (kept_count > from) Py_DECREF(kept_items[--kept_count]);
+}
+
+PyObject* get_attr(PyObject* o, name n) { return blocked(o) ? nullptr : keep(PyObject_GetAttr(o, object_of(n))); }
 
 bool set_attr(PyObject* o, name n, PyObject* value) {
     return !blocked(o, value) && PyObject_SetAttr(o, object_of(n), value) == 0;
 }
 
-PyObject* get_item(PyObject* o, PyObject* key) { return blocked(o, key) ? nullptr : PyObject_GetItem(o, key); }
+PyObject* get_item(PyObject* o, PyObject* key) { return blocked(o, key) ? nullptr : keep(PyObject_GetItem(o, key)); }
+PyObject* get_named_item(PyObject* o, name key) { return get_item(o, object_of(key)); }
 
 bool set_item(PyObject* o, PyObject* key, PyObject* value) {
     return !blocked(o, key) && (value || !missing_operand()) && PyObject_SetItem(o, key, value) == 0;
 }
+bool set_named_item(PyObject* o, name key, PyObject* value) { return set_item(o, object_of(key), value); }
 
 PyObject* sequence_item(PyObject* o, Py_ssize_t index) {
-    return blocked(o) ? nullptr : PySequence_GetItem(o, index);
+    return blocked(o) ? nullptr : keep(PySequence_GetItem(o, index));
 }
 
 PyObject* call(PyObject* callable, PyObject** argv, std::size_t positional, int keyword) {
     const bool named = keyword >= 0;
     if (blocked_args(callable, argv, positional + named)) return nullptr;
-    return PyObject_Vectorcall(callable, argv, positional | PY_VECTORCALL_ARGUMENTS_OFFSET,
-                               named ? keyword_tuples[keyword] : nullptr);
+    return keep(PyObject_Vectorcall(callable, argv, positional | PY_VECTORCALL_ARGUMENTS_OFFSET,
+                                    named ? keyword_tuples[keyword] : nullptr));
 }
 
 PyObject* call_method(name method, PyObject** argv, std::size_t positional, int keyword) {
     const bool named = keyword >= 0;
     if (blocked_args(Py_None, argv, positional + named)) return nullptr;
-    return PyObject_VectorcallMethod(object_of(method), argv, positional | PY_VECTORCALL_ARGUMENTS_OFFSET,
-                                     named ? keyword_tuples[keyword] : nullptr);
+    return keep(PyObject_VectorcallMethod(object_of(method), argv, positional | PY_VECTORCALL_ARGUMENTS_OFFSET,
+                                          named ? keyword_tuples[keyword] : nullptr));
 }
 
-PyObject* new_integer(long value) { return PyErr_Occurred() ? nullptr : PyLong_FromLong(value); }
-PyObject* new_list() { return PyErr_Occurred() ? nullptr : PyList_New(0); }
-PyObject* new_dict() { return PyErr_Occurred() ? nullptr : PyDict_New(); }
-PyObject* new_bytes(name text) { return PyErr_Occurred() ? nullptr : PyBytes_FromString(text.text()); }
+namespace {
+
+PyObject* call_with_count(PyObject* callable, std::size_t count, PyObject* a, PyObject* b, PyObject* c) {
+    PyObject* argv[] = {nullptr, a, b, c};
+    return call(callable, argv + 1, count, -1);
+}
+
+PyObject* call_method_with_count(PyObject* self, name method, std::size_t count, PyObject* a, PyObject* b,
+                                 PyObject* c) {
+    PyObject* argv[] = {nullptr, self, a, b, c};
+    return call_method(method, argv + 1, 1 + count, -1);
+}
+
+}  // namespace
+
+PyObject* call_positional(PyObject* callable) { return call_with_count(callable, 0, nullptr, nullptr, nullptr); }
+PyObject* call_positional(PyObject* callable, PyObject* a) { return call_with_count(callable, 1, a, nullptr, nullptr); }
+PyObject* call_positional(PyObject* callable, PyObject* a, PyObject* b) {
+    return call_with_count(callable, 2, a, b, nullptr);
+}
+PyObject* call_positional(PyObject* callable, PyObject* a, PyObject* b, PyObject* c) {
+    return call_with_count(callable, 3, a, b, c);
+}
+
+PyObject* call_method_positional(PyObject* self, name method) {
+    return call_method_with_count(self, method, 0, nullptr, nullptr, nullptr);
+}
+PyObject* call_method_positional(PyObject* self, name method, PyObject* a) {
+    return call_method_with_count(self, method, 1, a, nullptr, nullptr);
+}
+PyObject* call_method_positional(PyObject* self, name method, PyObject* a, PyObject* b) {
+    return call_method_with_count(self, method, 2, a, b, nullptr);
+}
+PyObject* call_method_positional(PyObject* self, name method, PyObject* a, PyObject* b, PyObject* c) {
+    return call_method_with_count(self, method, 3, a, b, c);
+}
+
+PyObject* new_integer(long value) { return PyErr_Occurred() ? nullptr : keep(PyLong_FromLong(value)); }
+PyObject* new_list() { return PyErr_Occurred() ? nullptr : keep(PyList_New(0)); }
+PyObject* new_dict() { return PyErr_Occurred() ? nullptr : keep(PyDict_New()); }
+PyObject* new_bytes(name text) { return PyErr_Occurred() ? nullptr : keep(PyBytes_FromString(text.text())); }
 
 PyObject* pack(PyObject* const* items, Py_ssize_t count) {
     if (blocked_args(Py_None, const_cast<PyObject**>(items), std::size_t(count))) return nullptr;
-    PyObject* made = PyTuple_New(count);
+    PyObject* made = keep(PyTuple_New(count));
     for (Py_ssize_t i = 0; made && i < count; ++i) PyTuple_SET_ITEM(made, i, Py_NewRef(items[i]));
     return made;
 }
 
 PyObject* binary(PyObject* a, PyObject* b, int op) {
     if (blocked(a, b)) return nullptr;
-    return op == '+' ? PyNumber_Add(a, b) : PyNumber_Subtract(a, b);
+    return keep(op == '+' ? PyNumber_Add(a, b) : PyNumber_Subtract(a, b));
 }
 
-PyObject* text_of(PyObject* o) { return blocked(o) ? nullptr : PyObject_Str(o); }
+PyObject* text_of(PyObject* o) { return blocked(o) ? nullptr : keep(PyObject_Str(o)); }
 
 int compare(PyObject* a, PyObject* b, int op) { return blocked(a, b) ? -1 : PyObject_RichCompareBool(a, b, op); }
 int truth(PyObject* o) { return blocked(o) ? -1 : PyObject_IsTrue(o); }
@@ -113,9 +180,7 @@ int contains(PyObject* container, PyObject* item) {
 bool append(PyObject* list, PyObject* item) {
     if (blocked(list, item)) return false;
     if (PyList_CheckExact(list)) return PyList_Append(list, item) == 0;
-    PyObject* result = PyObject_CallMethodOneArg(list, object_of("append"), item);
-    Py_XDECREF(result);
-    return result != nullptr;
+    return call_method_positional(list, "append", item);
 }
 Py_ssize_t size(PyObject* o) { return blocked(o) ? -1 : PyObject_Size(o); }
 
@@ -128,16 +193,18 @@ PyObject* numbered(name prefix, long n) {
     if (PyErr_Occurred()) return nullptr;
     const unsigned slot = unsigned(prefix.index - name("entry_").index);
     PyObject** key = slot < 3 && n >= 0 && n < cached ? &keys[slot][n] : nullptr;
-    if (key && *key) return Py_NewRef(*key);
+    if (key && *key) return *key;
     PyObject* made = PyUnicode_FromFormat("%s%ld", prefix.text(), n);
     if (made && key) {
         PyUnicode_InternInPlace(&made);
-        *key = Py_NewRef(made);
+        return *key = made;  // kept here for good
     }
-    return made;
+    return keep(made);
 }
 
 }  // namespace detail
+
+object::object(handle h) : handle(detail::keep(Py_XNewRef(h.ptr()))) {}
 
 object raise(PyObject* type, name message) {
     PyErr_SetObject(type, object_of(message));
@@ -157,8 +224,9 @@ int except(handle result, PyObject* type, object& as) {
     PyObject *kind = nullptr, *value = nullptr, *traceback = nullptr;
     PyErr_Fetch(&kind, &value, &traceback);
     PyErr_NormalizeException(&kind, &value, &traceback);
-    object owned_kind = object::steal(kind), owned_traceback = object::steal(traceback);
     if (value && traceback) PyException_SetTraceback(value, traceback);
+    Py_XDECREF(kind);
+    Py_XDECREF(traceback);
     as = object::steal(value);
     return 1;
 }
@@ -332,11 +400,11 @@ PyObject* concat(PyObject* const* items, Py_ssize_t count) {
     if (blocked_args(Py_None, const_cast<PyObject**>(items), std::size_t(count))) return nullptr;
     bool texts = true;
     for (Py_ssize_t i = 0; i < count; ++i) texts = texts && PyUnicode_CheckExact(items[i]);
-    if (texts) return join(items, count);
+    if (texts) return keep(join(items, count));
     // Anything else adds as `+` does, left to right.
-    object sum = handle(items[0]);
-    for (Py_ssize_t i = 1; sum && i < count; ++i) sum = object::steal(PyNumber_Add(sum.ptr(), items[i]));
-    return sum.release();
+    PyObject* sum = items[0];
+    for (Py_ssize_t i = 1; sum && i < count; ++i) sum = keep(PyNumber_Add(sum, items[i]));
+    return sum;
 }
 
 PyObject* format(pattern p, PyObject* value) {
@@ -345,7 +413,7 @@ PyObject* format(pattern p, PyObject* value) {
     const object formatted = object::steal(PyObject_Format(value, object_of("")));
     if (!formatted || PyUnicode_READY(formatted.ptr()) < 0) return nullptr;
     PyObject* const items[] = {object_of(p.head), formatted.ptr(), object_of(p.tail)};
-    return join(items, 3);
+    return keep(join(items, 3));
 }
 
 PyObject* replace(PyObject* text, name old, name replacement) {
@@ -355,9 +423,9 @@ PyObject* replace(PyObject* text, name old, name replacement) {
     if (PyUnicode_CheckExact(text) && PyUnicode_GET_LENGTH(pattern) == 1) {
         const Py_ssize_t at = PyUnicode_FindChar(text, PyUnicode_READ_CHAR(pattern, 0), 0, PY_SSIZE_T_MAX, 1);
         if (at == -2) return nullptr;
-        if (at == -1) return Py_NewRef(text);
+        if (at == -1) return keep(Py_NewRef(text));
     }
-    return PyUnicode_Replace(text, pattern, object_of(replacement), -1);
+    return keep(PyUnicode_Replace(text, pattern, object_of(replacement), -1));
 }
 
 }  // namespace detail

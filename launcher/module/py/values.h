@@ -21,22 +21,24 @@ bool append(PyObject* list, PyObject* item);
 Py_ssize_t size(PyObject* o);
 }  // namespace detail
 
-// The table's text as its interned str (the table keeps it alive).
-inline handle str(name text) { return object_of(text); }
-inline object bytes(name text) { return object::steal(detail::new_bytes(text)); }
-inline object integer(long value) { return object::steal(detail::new_integer(value)); }
-inline handle boolean(bool value) { return value ? Py_True : Py_False; }
-inline handle none() { return Py_None; }
-inline object list() { return object::steal(detail::new_list()); }
-inline object dict() { return object::steal(detail::new_dict()); }
+// The table's text as its interned str. This and the constants below live
+// for good: nothing needs to hold them.
+inline object str(name text) { return object::kept(object_of(text)); }
+inline object boolean(bool value) { return object::kept(value ? Py_True : Py_False); }
+inline object none() { return object::kept(Py_None); }
+
+inline object bytes(name text) { return object::kept(detail::new_bytes(text)); }
+inline object integer(long value) { return object::kept(detail::new_integer(value)); }
+inline object list() { return object::kept(detail::new_list()); }
+inline object dict() { return object::kept(detail::new_dict()); }
 template <class... Items>
 object tuple(const Items&... items) {
     PyObject* const all[] = {handle(items).ptr()...};
-    return object::steal(detail::pack(all, sizeof...(items)));
+    return object::kept(detail::pack(all, sizeof...(items)));
 }
 
 // "entry_" and 3 give the str "entry_3", made once for each small number.
-inline object numbered(name prefix, long n) { return object::steal(detail::numbered(prefix, n)); }
+inline object numbered(name prefix, long n) { return object::kept(detail::numbered(prefix, n)); }
 
 [[nodiscard]] inline bool append(handle list, handle item) { return detail::append(list.ptr(), item.ptr()); }
 
@@ -50,10 +52,10 @@ inline Py_ssize_t size(handle h) { return detail::size(h.ptr()); }
 inline int contains(handle container, handle item) { return detail::contains(container.ptr(), item.ptr()); }
 
 // str(h): the object's text form.
-inline object str_of(handle h) { return object::steal(detail::text_of(h.ptr())); }
+inline object str_of(handle h) { return object::kept(detail::text_of(h.ptr())); }
 
-inline object operator+(handle a, handle b) { return object::steal(detail::binary(a.ptr(), b.ptr(), '+')); }
-inline object operator-(handle a, handle b) { return object::steal(detail::binary(a.ptr(), b.ptr(), '-')); }
+inline object operator+(handle a, handle b) { return object::kept(detail::binary(a.ptr(), b.ptr(), '+')); }
+inline object operator-(handle a, handle b) { return object::kept(detail::binary(a.ptr(), b.ptr(), '-')); }
 
 // Raises `type` with the table's text and returns the null object that
 // reports it.
