@@ -59,26 +59,33 @@ Py_ssize_t kept_capacity = 0;
 }  // namespace
 Py_ssize_t kept_count = 0;
 
+namespace {
+
+[[gnu::noinline]] PyObject* keep_in_more_room(PyObject* o) {
+    const Py_ssize_t capacity = kept_capacity * 2 + 256;
+    auto** grown = static_cast<PyObject**>(PyMem_Realloc(kept_items, std::size_t(capacity) * sizeof o));
+    if (!grown) {
+        Py_DECREF(o);
+        PyErr_NoMemory();
+        return nullptr;
+    }
+    kept_items = grown;
+    kept_capacity = capacity;
+    return keep(o);
+}
+
+}  // namespace
+
 PyObject* keep(PyObject* o) {
     if (!o) return nullptr;
-    if (kept_count == kept_capacity) {
-        const Py_ssize_t capacity = kept_capacity * 2 + 256;
-        auto** grown = static_cast<PyObject**>(PyMem_Realloc(kept_items, std::size_t(capacity) * sizeof o));
-        if (!grown) {
-            Py_DECREF(o);
-            PyErr_NoMemory();
-            return nullptr;
-        }
-        kept_items = grown;
-        kept_capacity = capacity;
-    }
+    if (kept_count == kept_capacity) return keep_in_more_room(o);
     kept_items[kept_count++] = o;
     return o;
 }
 
 // Dropped one at a time from the end: a drop may run Python code that makes
 // and drops results of its own above `from`.
-void drop_kept(Py_ssize_t from) {
+[[gnu::flatten]] void drop_kept(Py_ssize_t from) {
     while (kept_count > from) Py_DECREF(kept_items[--kept_count]);
 }
 
@@ -116,39 +123,55 @@ PyObject* call_method(name method, PyObject** argv, std::size_t positional, int 
 
 namespace {
 
-PyObject* call_with_count(PyObject* callable, std::size_t count, PyObject* a, PyObject* b, PyObject* c) {
-    PyObject* argv[] = {nullptr, a, b, c};
-    return call(callable, argv + 1, count, -1);
+// argv[0] is free for the callee; the N - 1 arguments follow it.
+template <std::size_t N>
+[[gnu::always_inline]] inline PyObject* call_now(PyObject* callable, PyObject* (&argv)[N]) {
+    if (blocked_args(callable, argv + 1, N - 1)) return nullptr;
+    return keep(PyObject_Vectorcall(callable, argv + 1, (N - 1) | PY_VECTORCALL_ARGUMENTS_OFFSET, nullptr));
 }
 
-PyObject* call_method_with_count(PyObject* self, name method, std::size_t count, PyObject* a, PyObject* b,
-                                 PyObject* c) {
-    PyObject* argv[] = {nullptr, self, a, b, c};
-    return call_method(method, argv + 1, 1 + count, -1);
+// The same with self first among the arguments.
+template <std::size_t N>
+[[gnu::always_inline]] inline PyObject* call_method_now(name method, PyObject* (&argv)[N]) {
+    if (blocked_args(Py_None, argv + 1, N - 1)) return nullptr;
+    return keep(PyObject_VectorcallMethod(object_of(method), argv + 1, (N - 1) | PY_VECTORCALL_ARGUMENTS_OFFSET,
+                                          nullptr));
 }
 
 }  // namespace
 
-PyObject* call_positional(PyObject* callable) { return call_with_count(callable, 0, nullptr, nullptr, nullptr); }
-PyObject* call_positional(PyObject* callable, PyObject* a) { return call_with_count(callable, 1, a, nullptr, nullptr); }
+PyObject* call_positional(PyObject* callable) {
+    PyObject* argv[] = {nullptr};
+    return call_now(callable, argv);
+}
+PyObject* call_positional(PyObject* callable, PyObject* a) {
+    PyObject* argv[] = {nullptr, a};
+    return call_now(callable, argv);
+}
 PyObject* call_positional(PyObject* callable, PyObject* a, PyObject* b) {
-    return call_with_count(callable, 2, a, b, nullptr);
+    PyObject* argv[] = {nullptr, a, b};
+    return call_now(callable, argv);
 }
 PyObject* call_positional(PyObject* callable, PyObject* a, PyObject* b, PyObject* c) {
-    return call_with_count(callable, 3, a, b, c);
+    PyObject* argv[] = {nullptr, a, b, c};
+    return call_now(callable, argv);
 }
 
 PyObject* call_method_positional(PyObject* self, name method) {
-    return call_method_with_count(self, method, 0, nullptr, nullptr, nullptr);
+    PyObject* argv[] = {nullptr, self};
+    return call_method_now(method, argv);
 }
 PyObject* call_method_positional(PyObject* self, name method, PyObject* a) {
-    return call_method_with_count(self, method, 1, a, nullptr, nullptr);
+    PyObject* argv[] = {nullptr, self, a};
+    return call_method_now(method, argv);
 }
 PyObject* call_method_positional(PyObject* self, name method, PyObject* a, PyObject* b) {
-    return call_method_with_count(self, method, 2, a, b, nullptr);
+    PyObject* argv[] = {nullptr, self, a, b};
+    return call_method_now(method, argv);
 }
 PyObject* call_method_positional(PyObject* self, name method, PyObject* a, PyObject* b, PyObject* c) {
-    return call_method_with_count(self, method, 3, a, b, c);
+    PyObject* argv[] = {nullptr, self, a, b, c};
+    return call_method_now(method, argv);
 }
 
 PyObject* new_integer(long value) { return PyErr_Occurred() ? nullptr : keep(PyLong_FromLong(value)); }
