@@ -11,7 +11,7 @@ bool body_has_run = false;
 
 int exec_module(PyObject* module) {
     if (body_has_run) {
-        PyErr_SetString(PyExc_ImportError,
+        PyErr_Format(PyExc_ImportError,
                         "Launcher is already loaded in this process; its body runs only once "
                         "(use the module in sys.modules)");
         return -1;

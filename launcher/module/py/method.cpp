@@ -150,7 +150,7 @@ void dealloc(PyObject* self) {
     PyTypeObject* type = Py_TYPE(self);
     PyObject_GC_UnTrack(self);
     as_method(self).~method_state();
-    PyObject_GC_Del(self);
+    type->tp_free(self);
     Py_DECREF(type);  // instances own their heap type
 }
 

@@ -19,9 +19,14 @@ PyObject* keyword_tuples[keyword_count];
 bool make_names() {
     const char* text = names_text;
     for (unsigned i = 0; i < name_count; text += strlen(text) + 1, ++i)
-        if (!name_objects[i] && !(name_objects[i] = PyUnicode_InternFromString(text))) return false;
-    for (unsigned i = 0; i < keyword_count; ++i)
-        if (!keyword_tuples[i] && !(keyword_tuples[i] = PyTuple_Pack(1, name_objects[i]))) return false;
+        if (!name_objects[i]) {
+            if (!(name_objects[i] = PyUnicode_DecodeUTF8(text, Py_ssize_t(strlen(text)), nullptr))) return false;
+            PyUnicode_InternInPlace(&name_objects[i]);
+        }
+    for (unsigned i = 0; i < keyword_count; ++i) {
+        if (!keyword_tuples[i] && !(keyword_tuples[i] = PyTuple_New(1))) return false;
+        if (!PyTuple_GET_ITEM(keyword_tuples[i], 0)) PyTuple_SET_ITEM(keyword_tuples[i], 0, Py_NewRef(name_objects[i]));
+    }
     return true;
 }
 
@@ -30,7 +35,7 @@ namespace {
 // Reports an operand that is missing although no error is pending (a body
 // never gives one; reported all the same).
 bool missing_operand() {
-    PyErr_SetString(PyExc_SystemError, "operation on a missing object");
+    PyErr_Format(PyExc_SystemError, "operation on a missing object");
     return true;
 }
 
