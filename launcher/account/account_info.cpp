@@ -21,6 +21,6 @@ constexpr py::method_def methods[] = {
 
 }  // namespace
 
-const py::class_def account_info{"AccountInfo", methods};
+const py::class_def account_info = py::class_def::of<methods>("AccountInfo");
 
 }  // namespace launcher

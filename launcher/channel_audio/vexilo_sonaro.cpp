@@ -104,6 +104,6 @@ constexpr py::method_def methods[] = {
 
 }  // namespace
 
-const py::class_def vexilo_sonaro{"VexiloSonaro", methods};
+const py::class_def vexilo_sonaro = py::class_def::of<methods>("VexiloSonaro");
 
 }  // namespace launcher

@@ -114,6 +114,6 @@ constexpr py::method_def methods[] = {
 
 }  // namespace
 
-const py::class_def vexilo_launcher{"VexiloLauncher", methods};
+const py::class_def vexilo_launcher = py::class_def::of<methods>("VexiloLauncher");
 
 }  // namespace launcher

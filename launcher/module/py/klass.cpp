@@ -36,7 +36,7 @@ object make_class(handle method_type, handle globals, const class_def& def, hand
     TRY(ns.set_item("__qualname__", class_name));
     for (std::size_t i = 0; i < def.count; ++i) {
         LET(key, stored_name(def.id, def.methods[i].id));
-        LET(method, make_method(method_type, globals, def.id, def.methods[i]));
+        LET(method, make_method(method_type, globals, def.id, def.methods[i], def.run, i));
         TRY(ns.set_item(key, method));
     }
     return meta(class_name, bases, ns);

@@ -12,7 +12,9 @@ namespace {
 // The C++ half of a method object, constructed in place after allocation.
 struct method_state {
     vectorcallfunc vectorcall;  // first: the interpreter calls through it
-    const method_def* def;
+    const method_info* def;
+    runner run;
+    std::size_t index;
     std::size_t count;
     ref globals;
     ref own_name;
@@ -75,7 +77,7 @@ std::size_t param_index(const method_state& m, PyObject* keyword) {
 // parameters', as the interpreter binds them for a plain function.
 bool bind_arguments(const method_state& m, frame& f, PyObject* const* args, Py_ssize_t positional,
                     PyObject* kwnames) {
-    const method_def& def = *m.def;
+    const method_info& def = *m.def;
     // As the interpreter: positional arguments, then keywords, then the count.
     const bool too_many = static_cast<std::size_t>(positional) > m.count;
     for (std::size_t i = 0; i < m.count && i < static_cast<std::size_t>(positional); ++i) f.args[i] = args[i];
@@ -120,7 +122,7 @@ PyObject* call_method(PyObject* self, PyObject* const* args, size_t nargsf, PyOb
     } else if (!bind_arguments(m, f, args, positional, kwnames)) {
         return nullptr;
     }
-    const handle result = m.def->fn(f);
+    const handle result = m.run(m.index, f);
     // A body returns a value with no error pending, or null with one: the
     // first error goes on to the caller as it was raised.
     if (PyErr_Occurred()) return nullptr;
@@ -201,7 +203,8 @@ object stored_name(name class_name, name method) {
     return object::steal(PyUnicode_FromFormat("_%s%s", owner, text));
 }
 
-object make_method(handle type, handle globals, name class_name, const method_def& def) {
+object make_method(handle type, handle globals, name class_name, const method_info& def, runner run,
+                   std::size_t index) {
     if (failed()) return {};
     auto* tp = reinterpret_cast<PyTypeObject*>(type.ptr());
     object self = object::steal(tp->tp_alloc(tp, 0));
@@ -209,7 +212,7 @@ object make_method(handle type, handle globals, name class_name, const method_de
     // The allocation is zero-filled and already tracked by the collector,
     // which sees null members until they are set.
     method_state* m = new (&reinterpret_cast<method_object*>(self.ptr())->state) method_state{
-        call_method, &def, def.count(), globals, str(def.id),
+        call_method, &def, run, index, def.count(), globals, str(def.id),
         object::steal(PyUnicode_FromFormat("%s.%s", class_name.text(), def.id.text())), str("Launcher"), {}};
     if (!m->qualname) return {};
     for (std::size_t i = 0; i < m->count; ++i)

@@ -51,10 +51,19 @@ struct frame {
 
 using body = object (*)(const frame&);
 
+// A method as a class's table writes it: name, parameters, body.
 struct method_def {
     name id;
     std::array<param, max_params> params;
     body fn;
+};
+
+// What the module keeps of a method_def: its body is reached through the
+// class's runner by its place in the table, so no table holds an address
+// (each would cost a relocation when the module loads).
+struct method_info {
+    name id;
+    std::array<param, max_params> params;
 
     constexpr std::size_t count() const {
         std::size_t n = 0;
@@ -63,12 +72,17 @@ struct method_def {
     }
 };
 
+// Runs the body at `index` of a class's table.
+using runner = object (*)(std::size_t index, const frame& f);
+
 // The type of method objects, made once per module.
 object make_method_type();
 
-// A method object for `def`, a member of the class `class_name`, looking
-// module-level names up in `globals`.
-object make_method(handle type, handle globals, name class_name, const method_def& def);
+// A method object for `info`, the method at `index` of the class
+// `class_name` whose bodies `run` runs, looking module-level names up in
+// `globals`.
+object make_method(handle type, handle globals, name class_name, const method_info& info, runner run,
+                   std::size_t index);
 
 // The name a class body stores the method under (private names are mangled).
 object stored_name(name class_name, name method);
