@@ -158,39 +158,40 @@ void dealloc(PyObject* self) {
 
 PyObject* repr(PyObject* self) { return PyUnicode_FromFormat("<function %U at %p>", as_method(self).qualname.ptr(), self); }
 
-PyMemberDef members[] = {
-    {"__vectorcalloffset__", T_PYSSIZET, offsetof(method_object, state), READONLY, nullptr},
-    {"__name__", T_OBJECT, offsetof(method_object, state.own_name), READONLY, nullptr},
-    {"__qualname__", T_OBJECT, offsetof(method_object, state.qualname), READONLY, nullptr},
-    {"__module__", T_OBJECT, offsetof(method_object, state.module_name), READONLY, nullptr},
-    {nullptr, 0, 0, 0, nullptr},
-};
-
-PyType_Slot slots[] = {
-    {Py_tp_call, reinterpret_cast<void*>(PyVectorcall_Call)},
-    {Py_tp_descr_get, reinterpret_cast<void*>(bind)},
-    {Py_tp_traverse, reinterpret_cast<void*>(traverse)},
-    {Py_tp_clear, reinterpret_cast<void*>(clear)},
-    {Py_tp_dealloc, reinterpret_cast<void*>(dealloc)},
-    {Py_tp_repr, reinterpret_cast<void*>(repr)},
-    {Py_tp_members, members},
-    {0, nullptr},
-};
-
-PyType_Spec spec = {
-    "Launcher.method",
-    sizeof(method_object),
-    0,
-    Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_GC | Py_TPFLAGS_HAVE_VECTORCALL | Py_TPFLAGS_METHOD_DESCRIPTOR |
-        Py_TPFLAGS_IMMUTABLETYPE | Py_TPFLAGS_DISALLOW_INSTANTIATION,
-    slots,
-};
-
 handle default_value(const param& p) { return p.fallback == param::none ? Py_None : name_objects[p.fallback]; }
 
 }  // namespace
 
-object make_method_type() { return object::steal(PyType_FromSpec(&spec)); }
+// The tables are made here, not kept: the interpreter copies what it keeps
+// of them, and tables of addresses in the file cost a relocation each.
+object make_method_type() {
+    PyMemberDef members[] = {
+        {"__vectorcalloffset__", T_PYSSIZET, offsetof(method_object, state), READONLY, nullptr},
+        {"__name__", T_OBJECT, offsetof(method_object, state.own_name), READONLY, nullptr},
+        {"__qualname__", T_OBJECT, offsetof(method_object, state.qualname), READONLY, nullptr},
+        {"__module__", T_OBJECT, offsetof(method_object, state.module_name), READONLY, nullptr},
+        {nullptr, 0, 0, 0, nullptr},
+    };
+    PyType_Slot slots[] = {
+        {Py_tp_call, reinterpret_cast<void*>(PyVectorcall_Call)},
+        {Py_tp_descr_get, reinterpret_cast<void*>(bind)},
+        {Py_tp_traverse, reinterpret_cast<void*>(traverse)},
+        {Py_tp_clear, reinterpret_cast<void*>(clear)},
+        {Py_tp_dealloc, reinterpret_cast<void*>(dealloc)},
+        {Py_tp_repr, reinterpret_cast<void*>(repr)},
+        {Py_tp_members, members},
+        {0, nullptr},
+    };
+    PyType_Spec spec = {
+        "Launcher.method",
+        sizeof(method_object),
+        0,
+        Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_GC | Py_TPFLAGS_HAVE_VECTORCALL | Py_TPFLAGS_METHOD_DESCRIPTOR |
+            Py_TPFLAGS_IMMUTABLETYPE | Py_TPFLAGS_DISALLOW_INSTANTIATION,
+        slots,
+    };
+    return object::steal(PyType_FromSpec(&spec));
+}
 
 object stored_name(name class_name, name method) {
     const char* text = method.text();
