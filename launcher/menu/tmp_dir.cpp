@@ -16,7 +16,7 @@ int tmp_dir_exists(const py::frame& f) { return py::truth(f.global("fileExists")
 
 // `try: <step> except: pass` around a step that already ran.
 py::object ignoring_errors(const py::object& result) {
-    py::except(result, PyExc_BaseException);
+    py::except(result, py::exception(py::exc::BaseException));
     return py::none();
 }
 

@@ -15,7 +15,7 @@ static object import_module(handle ns, name module, handle fromlist) {
 
 static object import_name(handle module, name n) {
     object value = module.attr(n);
-    if (!value && PyErr_ExceptionMatches(PyExc_AttributeError)) {
+    if (!value && PyErr_ExceptionMatches(exception(exc::AttributeError))) {
         PyErr_Clear();
         PyErr_Format(PyExc_ImportError, "cannot import name %s", n.text());
     }

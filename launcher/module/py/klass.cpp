@@ -17,7 +17,7 @@ object metaclass_of(handle bases) {
             winner = candidate;
             continue;
         }
-        PyErr_Format(PyExc_TypeError,
+        PyErr_Format(exception(exc::TypeError),
                         "metaclass conflict: the metaclass of a derived class must be a (non-strict) "
                         "subclass of the metaclasses of all its bases");
         return {};

@@ -47,10 +47,10 @@ bool too_many_positional(const method_state& m, Py_ssize_t given) {
     while (required < total && m.def->params[required].fallback == param::required) ++required;
     const char* verb = given == 1 ? "was" : "were";
     if (required == total)
-        PyErr_Format(PyExc_TypeError, "%U() takes %zu positional argument%s but %zd %s given",
+        PyErr_Format(exception(exc::TypeError), "%U() takes %zu positional argument%s but %zd %s given",
                      m.qualname.ptr(), total, total == 1 ? "" : "s", given, verb);
     else
-        PyErr_Format(PyExc_TypeError, "%U() takes from %zu to %zu positional arguments but %zd %s given",
+        PyErr_Format(exception(exc::TypeError), "%U() takes from %zu to %zu positional arguments but %zd %s given",
                      m.qualname.ptr(), required, total, given, verb);
     return false;
 }
@@ -58,7 +58,7 @@ bool too_many_positional(const method_state& m, Py_ssize_t given) {
 bool missing(const method_state& m, const unsigned short* names, std::size_t count) {
     object list = quoted_list(names, count);
     if (list)
-        PyErr_Format(PyExc_TypeError, "%U() missing %zu required positional argument%s: %U",
+        PyErr_Format(exception(exc::TypeError), "%U() missing %zu required positional argument%s: %U",
                      m.qualname.ptr(), count, count == 1 ? "" : "s", list.ptr());
     return false;
 }
@@ -88,11 +88,11 @@ bool bind_arguments(const method_state& m, frame& f, PyObject* const* args, Py_s
         const std::size_t i = param_index(m, keyword);
         if (i > max_params) return false;
         if (i == max_params) {
-            PyErr_Format(PyExc_TypeError, "%U() got an unexpected keyword argument '%S'", m.qualname.ptr(), keyword);
+            PyErr_Format(exception(exc::TypeError), "%U() got an unexpected keyword argument '%S'", m.qualname.ptr(), keyword);
             return false;
         }
         if (f.args[i]) {
-            PyErr_Format(PyExc_TypeError, "%U() got multiple values for argument '%S'", m.qualname.ptr(), keyword);
+            PyErr_Format(exception(exc::TypeError), "%U() got multiple values for argument '%S'", m.qualname.ptr(), keyword);
             return false;
         }
         f.args[i] = args[positional + k];
@@ -126,7 +126,7 @@ PyObject* call_method(PyObject* self, PyObject* const* args, size_t nargsf, PyOb
     // A body returns a value with no error pending, or null with one: the
     // first error goes on to the caller as it was raised.
     if (PyErr_Occurred()) return nullptr;
-    if (!result) PyErr_Format(PyExc_SystemError, "%U() failed without an error", m.qualname.ptr());
+    if (!result) PyErr_Format(exception(exc::SystemError), "%U() failed without an error", m.qualname.ptr());
     return Py_XNewRef(result.ptr());
 }
 
@@ -230,7 +230,7 @@ object frame::global(name n) const {
     PyObject* key = object_of(n);
     PyObject* value = PyDict_GetItemWithError(globals.ptr(), key);
     if (!value && !PyErr_Occurred()) value = PyDict_GetItemWithError(PyEval_GetBuiltins(), key);
-    if (!value && !PyErr_Occurred()) PyErr_Format(PyExc_NameError, "name '%U' is not defined", key);
+    if (!value && !PyErr_Occurred()) PyErr_Format(exception(exc::NameError), "name '%U' is not defined", key);
     return handle(value);
 }
 

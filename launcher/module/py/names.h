@@ -57,7 +57,10 @@ namespace py {
     X("Failed to get url, reload Geners....") X("Failed to get url : ") X("reloadToken") X("rePlay")        \
     X("plugins") X("Sonaro") X("sync") X("volLevel") X("runCmdAndSaveProcessIdToFile")                     \
     X("/tmp/.sonaro.pid") X("w") X("embedded null character") X("aurivox '") X("' '") X("'") X("'\"'\"'")    \
-    X("Argument list too long")
+    X("Argument list too long")                                                                             \
+    /* built-in exception classes, in the order of py::exc */                                               \
+    X("AttributeError") X("BaseException") X("Exception") X("NameError") X("SystemError") X("TypeError")     \
+    X("UnicodeEncodeError") X("ValueError")
 
 #define PY_NAME_TEXT(text) text "\0"
 #define PY_NAME_ONE(text) +1
@@ -118,7 +121,25 @@ extern PyObject* keyword_tuples[keyword_count];
 
 inline PyObject* object_of(name n) { return name_objects[n.index]; }
 
-// Makes the table's objects; once per process, before any body runs.
+// The built-in exception classes the module raises and catches, as the
+// builtins hold them when the module is made (an exported address each
+// would cost more than its name).
+enum class exc : unsigned char {
+    AttributeError,
+    BaseException,
+    Exception,
+    NameError,
+    SystemError,
+    TypeError,
+    UnicodeEncodeError,
+    ValueError,
+};
+inline constexpr unsigned exc_count = 8;
+extern PyObject* exception_types[exc_count];
+inline PyObject* exception(exc e) { return exception_types[static_cast<unsigned>(e)]; }
+
+// Makes the table's objects and finds the exception classes; once per
+// process, before any body runs.
 [[nodiscard]] bool make_names();
 
 }  // namespace py

@@ -13,6 +13,7 @@ namespace py {
 
 PyObject* name_objects[name_count];
 PyObject* keyword_tuples[keyword_count];
+PyObject* exception_types[exc_count];
 
 // An import that failed partway leaves what it made; the next one makes
 // the rest.
@@ -27,6 +28,17 @@ bool make_names() {
         if (!keyword_tuples[i] && !(keyword_tuples[i] = PyTuple_New(1))) return false;
         if (!PyTuple_GET_ITEM(keyword_tuples[i], 0)) PyTuple_SET_ITEM(keyword_tuples[i], 0, Py_NewRef(name_objects[i]));
     }
+    const unsigned first_exception = name("AttributeError").index;
+    for (unsigned i = 0; i < exc_count; ++i) {
+        if (exception_types[i]) continue;
+        PyObject* const type_name = name_objects[first_exception + i];
+        PyObject* type = PyDict_GetItemWithError(PyEval_GetBuiltins(), type_name);
+        if (!type) {
+            if (!failed()) PyErr_Format(PyExc_ImportError, "the builtins lack %U", type_name);
+            return false;
+        }
+        exception_types[i] = Py_NewRef(type);
+    }
     return true;
 }
 
@@ -35,7 +47,7 @@ namespace {
 // Reports an operand that is missing although no error is pending (a body
 // never gives one; reported all the same).
 bool missing_operand() {
-    PyErr_Format(PyExc_SystemError, "operation on a missing object");
+    PyErr_Format(exception(exc::SystemError), "operation on a missing object");
     return true;
 }
 
@@ -382,7 +394,7 @@ int program_argument(handle text, object& reason) {
     Py_ssize_t length = 0;
     const char* utf8 = PyUnicode_AsUTF8AndSize(text.ptr(), &length);
     if (!utf8) {
-        if (except(handle(), PyExc_UnicodeEncodeError, reason) < 0) return -1;
+        if (except(handle(), exception(exc::UnicodeEncodeError), reason) < 0) return -1;
         reason = str_of(reason);
         return reason ? 0 : -1;
     }

@@ -65,7 +65,7 @@ object raise(PyObject* type, name message);
 // when it failed with `type` (the error is then cleared), -1 when it failed
 // with anything else (the error stays set and goes on to the caller). With
 // `as`, the caught exception is handed over there (`except type as e:`).
-int except(handle result, PyObject* type = PyExc_Exception);
+int except(handle result, PyObject* type = exception(exc::Exception));
 int except(handle result, PyObject* type, object& as);
 
 }  // namespace py
