@@ -19,7 +19,7 @@ using py::object;
 // Twelve hexadecimal digits, each may be followed by a colon; only the start
 // of the text is examined.
 int valid_mac(const frame& f, handle mac) {
-    if (mac.ptr() == Py_None) return 0;
+    if (mac.ptr() == py::none_object()) return 0;
     return py::truth(f.global("re").call("match", py::str("(?:[0-9a-fA-F]:?){12}"), mac));
 }
 

@@ -132,7 +132,7 @@ PyObject* call_method(PyObject* self, PyObject* const* args, size_t nargsf, PyOb
 
 // Looked up on an instance, a method binds to it like a plain function.
 PyObject* bind(PyObject* self, PyObject* instance, PyObject*) {
-    if (!instance || instance == Py_None) return Py_NewRef(self);
+    if (!instance || instance == none_object()) return Py_NewRef(self);
     return PyMethod_New(self, instance);
 }
 
@@ -158,7 +158,7 @@ void dealloc(PyObject* self) {
 
 PyObject* repr(PyObject* self) { return PyUnicode_FromFormat("<function %U at %p>", as_method(self).qualname.ptr(), self); }
 
-handle default_value(const param& p) { return p.fallback == param::none ? Py_None : name_objects[p.fallback]; }
+handle default_value(const param& p) { return p.fallback == param::none ? none_object() : name_objects[p.fallback]; }
 
 }  // namespace
 

@@ -58,9 +58,9 @@ namespace py {
     X("plugins") X("Sonaro") X("sync") X("volLevel") X("runCmdAndSaveProcessIdToFile")                     \
     X("/tmp/.sonaro.pid") X("w") X("embedded null character") X("aurivox '") X("' '") X("'") X("'\"'\"'")    \
     X("Argument list too long")                                                                             \
-    /* built-in exception classes, in the order of py::exc */                                               \
+    /* builtins: the exception classes in the order of py::exc, then the constants and types */             \
     X("AttributeError") X("BaseException") X("Exception") X("NameError") X("SystemError") X("TypeError")     \
-    X("UnicodeEncodeError") X("ValueError")
+    X("UnicodeEncodeError") X("ValueError") X("None") X("True") X("False") X("int") X("str")
 
 #define PY_NAME_TEXT(text) text "\0"
 #define PY_NAME_ONE(text) +1
@@ -121,9 +121,10 @@ extern PyObject* keyword_tuples[keyword_count];
 
 inline PyObject* object_of(name n) { return name_objects[n.index]; }
 
-// The built-in exception classes the module raises and catches, as the
-// builtins hold them when the module is made (an exported address each
-// would cost more than its name).
+// The interpreter's objects the module uses, as the builtins hold them when
+// the module is made (an imported address each would cost more than its
+// name): the exception classes it raises and catches, in this order, then
+// None, True, False and the types int, list and str.
 enum class exc : unsigned char {
     AttributeError,
     BaseException,
@@ -134,9 +135,15 @@ enum class exc : unsigned char {
     UnicodeEncodeError,
     ValueError,
 };
-inline constexpr unsigned exc_count = 8;
-extern PyObject* exception_types[exc_count];
-inline PyObject* exception(exc e) { return exception_types[static_cast<unsigned>(e)]; }
+inline constexpr unsigned builtin_count = 14;
+extern PyObject* builtin_objects[builtin_count];
+inline PyObject* exception(exc e) { return builtin_objects[static_cast<unsigned>(e)]; }
+inline PyObject* none_object() { return builtin_objects[8]; }
+inline PyObject* true_object() { return builtin_objects[9]; }
+inline PyObject* false_object() { return builtin_objects[10]; }
+inline bool is_exact_int(PyObject* o) { return reinterpret_cast<PyObject*>(Py_TYPE(o)) == builtin_objects[11]; }
+inline bool is_exact_list(PyObject* o) { return reinterpret_cast<PyObject*>(Py_TYPE(o)) == builtin_objects[12]; }
+inline bool is_exact_str(PyObject* o) { return reinterpret_cast<PyObject*>(Py_TYPE(o)) == builtin_objects[13]; }
 
 // Makes the table's objects and finds the exception classes; once per
 // process, before any body runs.

@@ -13,7 +13,7 @@ namespace py {
 
 PyObject* name_objects[name_count];
 PyObject* keyword_tuples[keyword_count];
-PyObject* exception_types[exc_count];
+PyObject* builtin_objects[builtin_count];
 
 // An import that failed partway leaves what it made; the next one makes
 // the rest.
@@ -28,16 +28,17 @@ bool make_names() {
         if (!keyword_tuples[i] && !(keyword_tuples[i] = PyTuple_New(1))) return false;
         if (!PyTuple_GET_ITEM(keyword_tuples[i], 0)) PyTuple_SET_ITEM(keyword_tuples[i], 0, Py_NewRef(name_objects[i]));
     }
-    const unsigned first_exception = name("AttributeError").index;
-    for (unsigned i = 0; i < exc_count; ++i) {
-        if (exception_types[i]) continue;
-        PyObject* const type_name = name_objects[first_exception + i];
-        PyObject* type = PyDict_GetItemWithError(PyEval_GetBuiltins(), type_name);
-        if (!type) {
-            if (!failed()) PyErr_Format(PyExc_ImportError, "the builtins lack %U", type_name);
+    // "list" has its place earlier in the table.
+    const unsigned first = name("AttributeError").index;
+    for (unsigned i = 0; i < builtin_count; ++i) {
+        if (builtin_objects[i]) continue;
+        PyObject* const key = i == 12 ? object_of("list") : name_objects[first + i - (i > 12)];
+        PyObject* found = PyDict_GetItemWithError(PyEval_GetBuiltins(), key);
+        if (!found) {
+            if (!failed()) PyErr_Format(PyExc_ImportError, "the builtins lack %U", key);
             return false;
         }
-        exception_types[i] = Py_NewRef(type);
+        builtin_objects[i] = Py_NewRef(found);
     }
     return true;
 }
@@ -53,13 +54,14 @@ bool missing_operand() {
 
 // Whether an operation must not act: an error is pending, or an operand is
 // missing.
-[[gnu::always_inline]] inline bool blocked(PyObject* a, PyObject* b = Py_None) {
+[[gnu::always_inline]] inline bool blocked(PyObject* a) { return PyErr_Occurred() || (!a && missing_operand()); }
+[[gnu::always_inline]] inline bool blocked(PyObject* a, PyObject* b) {
     return PyErr_Occurred() || ((!a || !b) && missing_operand());
 }
 
-[[gnu::always_inline]] inline bool blocked_args(PyObject* callable, PyObject** argv, std::size_t count) {
+// The same for a call's arguments (or any list of operands).
+[[gnu::always_inline]] inline bool blocked_args(PyObject* const* argv, std::size_t count) {
     if (PyErr_Occurred()) return true;
-    if (!callable) return missing_operand();
     for (std::size_t i = 0; i < count; ++i)
         if (!argv[i]) return missing_operand();
     return false;
@@ -126,14 +128,14 @@ PyObject* sequence_item(PyObject* o, Py_ssize_t index) {
 
 PyObject* call(PyObject* callable, PyObject** argv, std::size_t positional, int keyword) {
     const bool named = keyword >= 0;
-    if (blocked_args(callable, argv, positional + named)) return nullptr;
+    if (blocked_args(argv, positional + named) || (!callable && missing_operand())) return nullptr;
     return keep(PyObject_Vectorcall(callable, argv, positional | PY_VECTORCALL_ARGUMENTS_OFFSET,
                                     named ? keyword_tuples[keyword] : nullptr));
 }
 
 PyObject* call_method(name method, PyObject** argv, std::size_t positional, int keyword) {
     const bool named = keyword >= 0;
-    if (blocked_args(Py_None, argv, positional + named)) return nullptr;
+    if (blocked_args(argv, positional + named)) return nullptr;
     return keep(PyObject_VectorcallMethod(object_of(method), argv, positional | PY_VECTORCALL_ARGUMENTS_OFFSET,
                                           named ? keyword_tuples[keyword] : nullptr));
 }
@@ -143,14 +145,14 @@ namespace {
 // argv[0] is free for the callee; the N - 1 arguments follow it.
 template <std::size_t N>
 [[gnu::always_inline]] inline PyObject* call_now(PyObject* callable, PyObject* (&argv)[N]) {
-    if (blocked_args(callable, argv + 1, N - 1)) return nullptr;
+    if (blocked_args(argv + 1, N - 1) || (!callable && missing_operand())) return nullptr;
     return keep(PyObject_Vectorcall(callable, argv + 1, (N - 1) | PY_VECTORCALL_ARGUMENTS_OFFSET, nullptr));
 }
 
 // The same with self first among the arguments.
 template <std::size_t N>
 [[gnu::always_inline]] inline PyObject* call_method_now(name method, PyObject* (&argv)[N]) {
-    if (blocked_args(Py_None, argv + 1, N - 1)) return nullptr;
+    if (blocked_args(argv + 1, N - 1)) return nullptr;
     return keep(PyObject_VectorcallMethod(object_of(method), argv + 1, (N - 1) | PY_VECTORCALL_ARGUMENTS_OFFSET,
                                           nullptr));
 }
@@ -197,7 +199,7 @@ PyObject* new_dict() { return PyErr_Occurred() ? nullptr : keep(PyDict_New()); }
 PyObject* new_bytes(name text) { return PyErr_Occurred() ? nullptr : keep(PyBytes_FromString(text.text())); }
 
 PyObject* pack(PyObject* const* items, Py_ssize_t count) {
-    if (blocked_args(Py_None, const_cast<PyObject**>(items), std::size_t(count))) return nullptr;
+    if (blocked_args(items, std::size_t(count))) return nullptr;
     PyObject* made = keep(PyTuple_New(count));
     for (Py_ssize_t i = 0; made && i < count; ++i) PyTuple_SET_ITEM(made, i, Py_NewRef(items[i]));
     return made;
@@ -219,7 +221,7 @@ int contains(PyObject* container, PyObject* item) {
 // its own method, or the AttributeError of an object that has none.
 bool append(PyObject* list, PyObject* item) {
     if (blocked(list, item)) return false;
-    if (PyList_CheckExact(list)) return PyList_Append(list, item) == 0;
+    if (is_exact_list(list)) return PyList_Append(list, item) == 0;
     return call_method_positional(list, "append", item);
 }
 Py_ssize_t size(PyObject* o) { return blocked(o) ? -1 : PyObject_Size(o); }
@@ -285,7 +287,7 @@ bool is_small(long v) { return v >= -small_limit && v <= small_limit; }
 number number::of(handle h) {
     number n;
     if (!h) return n;
-    if (PyLong_CheckExact(h.ptr())) {
+    if (is_exact_int(h.ptr())) {
         int overflow = 0;
         const long v = PyLong_AsLongAndOverflow(h.ptr(), &overflow);
         if (!overflow && is_small(v)) {
@@ -437,9 +439,9 @@ PyObject* join(PyObject* const* items, Py_ssize_t count) {
 }  // namespace
 
 PyObject* concat(PyObject* const* items, Py_ssize_t count) {
-    if (blocked_args(Py_None, const_cast<PyObject**>(items), std::size_t(count))) return nullptr;
+    if (blocked_args(items, std::size_t(count))) return nullptr;
     bool texts = true;
-    for (Py_ssize_t i = 0; i < count; ++i) texts = texts && PyUnicode_CheckExact(items[i]);
+    for (Py_ssize_t i = 0; i < count; ++i) texts = texts && is_exact_str(items[i]);
     if (texts) return keep(join(items, count));
     // Anything else adds as `+` does, left to right.
     PyObject* sum = items[0];
@@ -460,7 +462,7 @@ PyObject* replace(PyObject* text, name old, name replacement) {
     if (blocked(text)) return nullptr;
     // Most texts hold no `old` at all: they are their own result.
     PyObject* const pattern = object_of(old);
-    if (PyUnicode_CheckExact(text) && PyUnicode_GET_LENGTH(pattern) == 1) {
+    if (is_exact_str(text) && PyUnicode_GET_LENGTH(pattern) == 1) {
         const Py_ssize_t at = PyUnicode_FindChar(text, PyUnicode_READ_CHAR(pattern, 0), 0, PY_SSIZE_T_MAX, 1);
         if (at == -2) return nullptr;
         if (at == -1) return keep(Py_NewRef(text));

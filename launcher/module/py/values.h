@@ -24,8 +24,8 @@ Py_ssize_t size(PyObject* o);
 // The table's text as its interned str. This and the constants below live
 // for good: nothing needs to hold them.
 inline object str(name text) { return object::kept(object_of(text)); }
-inline object boolean(bool value) { return object::kept(value ? Py_True : Py_False); }
-inline object none() { return object::kept(Py_None); }
+inline object boolean(bool value) { return object::kept(value ? true_object() : false_object()); }
+inline object none() { return object::kept(none_object()); }
 
 inline object bytes(name text) { return object::kept(detail::new_bytes(text)); }
 inline object integer(long value) { return object::kept(detail::new_integer(value)); }
