@@ -60,7 +60,7 @@ namespace py {
     X("Argument list too long")                                                                             \
     /* builtins: the exception classes in the order of py::exc, then the constants and types */             \
     X("AttributeError") X("BaseException") X("Exception") X("NameError") X("SystemError") X("TypeError")     \
-    X("UnicodeEncodeError") X("ValueError") X("None") X("True") X("False") X("int") X("str")
+    X("UnicodeEncodeError") X("ValueError") X("None") X("True") X("False") X("int") X("str") X("dict")
 
 #define PY_NAME_TEXT(text) text "\0"
 #define PY_NAME_ONE(text) +1
@@ -124,7 +124,7 @@ inline PyObject* object_of(name n) { return name_objects[n.index]; }
 // The interpreter's objects the module uses, as the builtins hold them when
 // the module is made (an imported address each would cost more than its
 // name): the exception classes it raises and catches, in this order, then
-// None, True, False and the types int, list and str.
+// the constants and types of `builtin`.
 enum class exc : unsigned char {
     AttributeError,
     BaseException,
@@ -135,15 +135,13 @@ enum class exc : unsigned char {
     UnicodeEncodeError,
     ValueError,
 };
-inline constexpr unsigned builtin_count = 14;
+enum builtin : unsigned { None = 8, True, False, int_type, list_type, str_type, dict_type, builtin_count };
 extern PyObject* builtin_objects[builtin_count];
 inline PyObject* exception(exc e) { return builtin_objects[static_cast<unsigned>(e)]; }
-inline PyObject* none_object() { return builtin_objects[8]; }
-inline PyObject* true_object() { return builtin_objects[9]; }
-inline PyObject* false_object() { return builtin_objects[10]; }
-inline bool is_exact_int(PyObject* o) { return reinterpret_cast<PyObject*>(Py_TYPE(o)) == builtin_objects[11]; }
-inline bool is_exact_list(PyObject* o) { return reinterpret_cast<PyObject*>(Py_TYPE(o)) == builtin_objects[12]; }
-inline bool is_exact_str(PyObject* o) { return reinterpret_cast<PyObject*>(Py_TYPE(o)) == builtin_objects[13]; }
+inline PyObject* none_object() { return builtin_objects[None]; }
+inline PyObject* true_object() { return builtin_objects[True]; }
+inline PyObject* false_object() { return builtin_objects[False]; }
+inline bool is_exact(PyObject* o, builtin type) { return reinterpret_cast<PyObject*>(Py_TYPE(o)) == builtin_objects[type]; }
 
 // Makes the table's objects and finds the exception classes; once per
 // process, before any body runs.

@@ -28,11 +28,13 @@ bool make_names() {
         if (!keyword_tuples[i] && !(keyword_tuples[i] = PyTuple_New(1))) return false;
         if (!PyTuple_GET_ITEM(keyword_tuples[i], 0)) PyTuple_SET_ITEM(keyword_tuples[i], 0, Py_NewRef(name_objects[i]));
     }
-    // "list" has its place earlier in the table.
-    const unsigned first = name("AttributeError").index;
+    constexpr name builtin_names[builtin_count] = {
+        "AttributeError", "BaseException", "Exception", "NameError", "SystemError", "TypeError",
+        "UnicodeEncodeError", "ValueError", "None", "True", "False", "int", "list", "str", "dict",
+    };
     for (unsigned i = 0; i < builtin_count; ++i) {
         if (builtin_objects[i]) continue;
-        PyObject* const key = i == 12 ? object_of("list") : name_objects[first + i - (i > 12)];
+        PyObject* const key = object_of(builtin_names[i]);
         PyObject* found = PyDict_GetItemWithError(PyEval_GetBuiltins(), key);
         if (!found) {
             if (!failed()) PyErr_Format(PyExc_ImportError, "the builtins lack %U", key);
@@ -194,9 +196,9 @@ PyObject* call_method_positional(PyObject* self, name method, PyObject* a, PyObj
 }
 
 PyObject* new_integer(long value) { return PyErr_Occurred() ? nullptr : keep(PyLong_FromLong(value)); }
-PyObject* new_list() { return PyErr_Occurred() ? nullptr : keep(PyList_New(0)); }
-PyObject* new_dict() { return PyErr_Occurred() ? nullptr : keep(PyDict_New()); }
-PyObject* new_bytes(name text) { return PyErr_Occurred() ? nullptr : keep(PyBytes_FromString(text.text())); }
+PyObject* new_list() { return call_positional(builtin_objects[list_type]); }
+PyObject* new_dict() { return call_positional(builtin_objects[dict_type]); }
+PyObject* new_bytes(name text) { return call_method_positional(object_of(text), "encode"); }
 
 PyObject* pack(PyObject* const* items, Py_ssize_t count) {
     if (blocked_args(items, std::size_t(count))) return nullptr;
@@ -217,13 +219,8 @@ int truth(PyObject* o) { return blocked(o) ? -1 : PyObject_IsTrue(o); }
 int contains(PyObject* container, PyObject* item) {
     return blocked(container, item) ? -1 : PySequence_Contains(container, item);
 }
-// A list appends in place; anything else as `x.append(item)` would: through
-// its own method, or the AttributeError of an object that has none.
-bool append(PyObject* list, PyObject* item) {
-    if (blocked(list, item)) return false;
-    if (is_exact_list(list)) return PyList_Append(list, item) == 0;
-    return call_method_positional(list, "append", item);
-}
+// `list.append(item)`.
+bool append(PyObject* list, PyObject* item) { return call_method_positional(list, "append", item); }
 Py_ssize_t size(PyObject* o) { return blocked(o) ? -1 : PyObject_Size(o); }
 
 // Widget keys: one interned str per prefix ("entry_", "label_", "icon_",
@@ -249,7 +246,7 @@ PyObject* numbered(name prefix, long n) {
 object::object(handle h) : handle(detail::keep(Py_XNewRef(h.ptr()))) {}
 
 object raise(PyObject* type, name message) {
-    PyErr_SetObject(type, object_of(message));
+    PyErr_Format(type, "%U", object_of(message));
     return {};
 }
 
@@ -287,7 +284,7 @@ bool is_small(long v) { return v >= -small_limit && v <= small_limit; }
 number number::of(handle h) {
     number n;
     if (!h) return n;
-    if (is_exact_int(h.ptr())) {
+    if (is_exact(h.ptr(), int_type)) {
         int overflow = 0;
         const long v = PyLong_AsLongAndOverflow(h.ptr(), &overflow);
         if (!overflow && is_small(v)) {
@@ -400,7 +397,7 @@ int program_argument(handle text, object& reason) {
         reason = str_of(reason);
         return reason ? 0 : -1;
     }
-    if (memchr(utf8, 0, std::size_t(length))) {
+    if (strlen(utf8) != std::size_t(length)) {
         reason = str("embedded null character");
         return 0;
     }
@@ -441,7 +438,7 @@ PyObject* join(PyObject* const* items, Py_ssize_t count) {
 PyObject* concat(PyObject* const* items, Py_ssize_t count) {
     if (blocked_args(items, std::size_t(count))) return nullptr;
     bool texts = true;
-    for (Py_ssize_t i = 0; i < count; ++i) texts = texts && is_exact_str(items[i]);
+    for (Py_ssize_t i = 0; i < count; ++i) texts = texts && is_exact(items[i], str_type);
     if (texts) return keep(join(items, count));
     // Anything else adds as `+` does, left to right.
     PyObject* sum = items[0];
@@ -462,7 +459,7 @@ PyObject* replace(PyObject* text, name old, name replacement) {
     if (blocked(text)) return nullptr;
     // Most texts hold no `old` at all: they are their own result.
     PyObject* const pattern = object_of(old);
-    if (is_exact_str(text) && PyUnicode_GET_LENGTH(pattern) == 1) {
+    if (is_exact(text, str_type) && PyUnicode_GET_LENGTH(pattern) == 1) {
         const Py_ssize_t at = PyUnicode_FindChar(text, PyUnicode_READ_CHAR(pattern, 0), 0, PY_SSIZE_T_MAX, 1);
         if (at == -2) return nullptr;
         if (at == -1) return keep(Py_NewRef(text));
