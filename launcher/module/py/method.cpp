@@ -195,7 +195,7 @@ object make_method_type() {
 
 object stored_name(name class_name, name method) {
     const char* text = method.text();
-    const std::size_t length = strlen(text);
+    const Py_ssize_t length = text_length(text);
     const bool is_private = length > 2 && text[0] == '_' && text[1] == '_' &&
                             !(text[length - 1] == '_' && text[length - 2] == '_');
     if (!is_private) return str(method);

@@ -121,6 +121,14 @@ extern PyObject* keyword_tuples[keyword_count];
 
 inline PyObject* object_of(name n) { return name_objects[n.index]; }
 
+// The length of a NUL-terminated text, counted here: one imported C
+// function fewer.
+inline Py_ssize_t text_length(const char* text) {
+    Py_ssize_t n = 0;
+    while (text[n]) ++n;
+    return n;
+}
+
 // The interpreter's objects the module uses, as the builtins hold them when
 // the module is made (an imported address each would cost more than its
 // name): the exception classes it raises and catches, in this order, then

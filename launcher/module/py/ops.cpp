@@ -19,9 +19,9 @@ PyObject* builtin_objects[builtin_count];
 // the rest.
 bool make_names() {
     const char* text = names_text;
-    for (unsigned i = 0; i < name_count; text += strlen(text) + 1, ++i)
+    for (unsigned i = 0; i < name_count; text += text_length(text) + 1, ++i)
         if (!name_objects[i]) {
-            if (!(name_objects[i] = PyUnicode_DecodeUTF8(text, Py_ssize_t(strlen(text)), nullptr))) return false;
+            if (!(name_objects[i] = PyUnicode_DecodeUTF8(text, text_length(text), nullptr))) return false;
             PyUnicode_InternInPlace(&name_objects[i]);
         }
     for (unsigned i = 0; i < keyword_count; ++i) {
@@ -397,7 +397,7 @@ int program_argument(handle text, object& reason) {
         reason = str_of(reason);
         return reason ? 0 : -1;
     }
-    if (strlen(utf8) != std::size_t(length)) {
+    if (text_length(utf8) != length) {
         reason = str("embedded null character");
         return 0;
     }
