@@ -17,10 +17,9 @@ struct method_state {
     std::size_t index;
     std::size_t count;
     ref globals;
-    ref own_name;
+    handle own_name;  // the name table keeps it
     ref qualname;
-    ref module_name;
-    std::array<ref, max_params> defaults;
+    handle module_name;  // the name table keeps it
 };
 
 struct method_object {
@@ -73,6 +72,10 @@ std::size_t param_index(const method_state& m, PyObject* keyword) {
     return max_params;
 }
 
+// What a call that leaves the parameter out gives it: None or a text of
+// the table.
+handle default_value(const param& p) { return p.fallback == param::none ? none_object() : name_objects[p.fallback]; }
+
 // Binds arguments given by keyword, or in a number other than the
 // parameters', as the interpreter binds them for a plain function.
 bool bind_arguments(const method_state& m, frame& f, PyObject* const* args, Py_ssize_t positional,
@@ -106,7 +109,7 @@ bool bind_arguments(const method_state& m, frame& f, PyObject* const* args, Py_s
         if (def.params[i].fallback == param::required)
             absent[absent_count++] = def.params[i].id;
         else
-            f.args[i] = m.defaults[i];
+            f.args[i] = default_value(def.params[i]);
     }
     if (absent_count) return missing(m, absent, absent_count);
     return true;
@@ -158,7 +161,6 @@ void dealloc(PyObject* self) {
 
 PyObject* repr(PyObject* self) { return PyUnicode_FromFormat("<function %U at %p>", as_method(self).qualname.ptr(), self); }
 
-handle default_value(const param& p) { return p.fallback == param::none ? none_object() : name_objects[p.fallback]; }
 
 }  // namespace
 
@@ -214,11 +216,8 @@ object make_method(handle type, handle globals, name class_name, const method_in
     // which sees null members until they are set.
     method_state* m = new (&reinterpret_cast<method_object*>(self.ptr())->state) method_state{
         call_method, &def, run, index, def.count(), globals, str(def.id),
-        object::steal(PyUnicode_FromFormat("%s.%s", class_name.text(), def.id.text())), str("Launcher"), {}};
-    if (!m->qualname) return {};
-    for (std::size_t i = 0; i < m->count; ++i)
-        if (def.params[i].fallback != param::required) m->defaults[i] = default_value(def.params[i]);
-    return self;
+        object::steal(PyUnicode_FromFormat("%s.%s", class_name.text(), def.id.text())), str("Launcher")};
+    return m->qualname ? self : object();
 }
 
 }  // namespace py
