@@ -25,11 +25,9 @@ PyObject* call_method(name method, PyObject** argv, std::size_t positional, int 
 PyObject* call_positional(PyObject* callable);
 PyObject* call_positional(PyObject* callable, PyObject* a);
 PyObject* call_positional(PyObject* callable, PyObject* a, PyObject* b);
-PyObject* call_positional(PyObject* callable, PyObject* a, PyObject* b, PyObject* c);
 PyObject* call_method_positional(PyObject* self, name method);
 PyObject* call_method_positional(PyObject* self, name method, PyObject* a);
 PyObject* call_method_positional(PyObject* self, name method, PyObject* a, PyObject* b);
-PyObject* call_method_positional(PyObject* self, name method, PyObject* a, PyObject* b, PyObject* c);
 
 template <class T>
 constexpr bool is_kwarg = std::is_same_v<T, kwarg>;
@@ -57,7 +55,7 @@ constexpr std::size_t positional_count() {
 template <class... Args>
 object handle::operator()(const Args&... args) const {
     constexpr std::size_t positional = detail::positional_count<Args...>();
-    if constexpr (positional == sizeof...(Args) && positional <= 3) {
+    if constexpr (positional == sizeof...(Args) && positional <= 2) {
         return object::kept(detail::call_positional(p_, detail::value_of(args)...));
     } else {
         // Slot 0 stays free so the callee may use it (PY_VECTORCALL_ARGUMENTS_OFFSET).
@@ -69,7 +67,7 @@ object handle::operator()(const Args&... args) const {
 template <class... Args>
 object handle::call(name method, const Args&... args) const {
     constexpr std::size_t positional = detail::positional_count<Args...>();
-    if constexpr (positional == sizeof...(Args) && positional <= 3) {
+    if constexpr (positional == sizeof...(Args) && positional <= 2) {
         return object::kept(detail::call_method_positional(p_, method, detail::value_of(args)...));
     } else {
         PyObject* argv[] = {nullptr, p_, detail::value_of(args)...};

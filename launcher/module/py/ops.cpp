@@ -173,10 +173,6 @@ PyObject* call_positional(PyObject* callable, PyObject* a, PyObject* b) {
     PyObject* argv[] = {nullptr, a, b};
     return call_now(callable, argv);
 }
-PyObject* call_positional(PyObject* callable, PyObject* a, PyObject* b, PyObject* c) {
-    PyObject* argv[] = {nullptr, a, b, c};
-    return call_now(callable, argv);
-}
 
 PyObject* call_method_positional(PyObject* self, name method) {
     PyObject* argv[] = {nullptr, self};
@@ -188,10 +184,6 @@ PyObject* call_method_positional(PyObject* self, name method, PyObject* a) {
 }
 PyObject* call_method_positional(PyObject* self, name method, PyObject* a, PyObject* b) {
     PyObject* argv[] = {nullptr, self, a, b};
-    return call_method_now(method, argv);
-}
-PyObject* call_method_positional(PyObject* self, name method, PyObject* a, PyObject* b, PyObject* c) {
-    PyObject* argv[] = {nullptr, self, a, b, c};
     return call_method_now(method, argv);
 }
 
