@@ -24,7 +24,6 @@ PyObject* call_method(name method, PyObject** argv, std::size_t positional, int 
 // The common calls, their arguments passed in registers.
 PyObject* call_positional(PyObject* callable);
 PyObject* call_positional(PyObject* callable, PyObject* a);
-PyObject* call_positional(PyObject* callable, PyObject* a, PyObject* b);
 PyObject* call_method_positional(PyObject* self, name method);
 PyObject* call_method_positional(PyObject* self, name method, PyObject* a);
 PyObject* call_method_positional(PyObject* self, name method, PyObject* a, PyObject* b);
@@ -55,7 +54,7 @@ constexpr std::size_t positional_count() {
 template <class... Args>
 object handle::operator()(const Args&... args) const {
     constexpr std::size_t positional = detail::positional_count<Args...>();
-    if constexpr (positional == sizeof...(Args) && positional <= 2) {
+    if constexpr (positional == sizeof...(Args) && positional <= 1) {
         return object::kept(detail::call_positional(p_, detail::value_of(args)...));
     } else {
         // Slot 0 stays free so the callee may use it (PY_VECTORCALL_ARGUMENTS_OFFSET).

@@ -169,10 +169,6 @@ PyObject* call_positional(PyObject* callable, PyObject* a) {
     PyObject* argv[] = {nullptr, a};
     return call_now(callable, argv);
 }
-PyObject* call_positional(PyObject* callable, PyObject* a, PyObject* b) {
-    PyObject* argv[] = {nullptr, a, b};
-    return call_now(callable, argv);
-}
 
 PyObject* call_method_positional(PyObject* self, name method) {
     PyObject* argv[] = {nullptr, self};
