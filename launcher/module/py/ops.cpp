@@ -29,7 +29,7 @@ bool make_names() {
         if (!keyword_tuples[i] && !(keyword_tuples[i] = PyTuple_New(1))) return false;
         if (!PyTuple_GET_ITEM(keyword_tuples[i], 0)) PyTuple_SET_ITEM(keyword_tuples[i], 0, Py_NewRef(name_objects[i]));
     }
-    constexpr name builtin_names[builtin_count] = {
+    static constexpr name builtin_names[builtin_count] = {
         "AttributeError", "BaseException", "Exception", "NameError", "SystemError", "TypeError",
         "UnicodeEncodeError", "ValueError", "None", "True", "False", "int", "list", "str", "dict",
     };
