@@ -19,7 +19,7 @@ py::object handle_reply(const py::frame& f, guarded_step step) {
     TEST(gone, closed(self));
     if (gone) return py::none();
     LET(text, reply_text(f, data));
-    TEST(failed, py::except(step(f, self, text)));
+    TEST(failed, py::except([&] { return step(f, self, text); }));
     if (failed) return login_failed(self);
     return py::none();
 }

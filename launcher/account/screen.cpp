@@ -59,8 +59,8 @@ object init(const frame& f) {
     TRY(self.set_attr("skin", read_file(skin_path)));
     LET(text, portal_text(f));
     TRY(self.set_attr("host", portal_host(text)));
-    object mac = portal_mac(f);
-    TEST(no_mac, py::except(mac));
+    object mac;
+    TEST(no_mac, py::except([&] { return mac = portal_mac(f); }));
     TRY(self.set_attr("mac", no_mac ? py::none() : handle(mac)));
     for (name label : label_names) {
         LET(component, f.global("Label")());

@@ -67,7 +67,8 @@ object play_url(const frame& f) {
     TEST(py3, py::truth(py3_flag));
     if (py3) TRY(reply_text = reply_text.call("decode"));
     object error;
-    TEST(unusable, py::except(start_from_reply(f, self, reply_text), py::exception(py::exc::ValueError), error));
+    TEST(unusable, py::except([&] { return start_from_reply(f, self, reply_text); },
+                              py::exception(py::exc::ValueError), error));
     if (unusable) TRY(reply_failed(f, self, error));
     return py::none();
 }

@@ -14,9 +14,10 @@ constexpr py::name tmp_dir = "/tmp/.Vexilo";
 // fileExists(tmp_dir): 1, 0, or -1 when it failed.
 int tmp_dir_exists(const py::frame& f) { return py::truth(f.global("fileExists")(py::str(tmp_dir))); }
 
-// `try: <step> except: pass` around a step that already ran.
-py::object ignoring_errors(const py::object& result) {
-    py::except(result, py::exception(py::exc::BaseException));
+// `try: <step> except: pass`.
+template <class Step>
+py::object ignoring_errors(Step step) {
+    py::except(step, py::exception(py::exc::BaseException));
     return py::none();
 }
 
@@ -25,14 +26,15 @@ py::object ignoring_errors(const py::object& result) {
 py::object check_tmp(const py::frame& f) {
     TEST(exists, tmp_dir_exists(f));
     if (exists) return py::none();
-    return ignoring_errors(f.global("os").call("makedirs", py::str(tmp_dir)));
+    return ignoring_errors([&] { return f.global("os").call("makedirs", py::str(tmp_dir)); });
 }
 
 py::object del_tmp(const py::frame& f) {
     TEST(exists, tmp_dir_exists(f));
     if (!exists) return py::none();
     LET(shutil, py::import(f.globals, "shutil"));
-    return ignoring_errors(shutil.call("rmtree", py::str(tmp_dir), py::kw("ignore_errors", py::boolean(true))));
+    return ignoring_errors(
+        [&] { return shutil.call("rmtree", py::str(tmp_dir), py::kw("ignore_errors", py::boolean(true))); });
 }
 
 }  // namespace launcher::menu

@@ -39,8 +39,7 @@ constexpr py::name later_imports[] = {
 // ImportError. Any other error stays an error.
 bool probe(py::handle ns, py::name module, py::name attribute, py::name flag) {
     const py::name statement[] = {module, attribute, {}};
-    const bool found = py::run_imports(ns, statement);
-    TEST(missing, py::except(found ? py::none() : py::handle(), PyExc_ImportError));
+    TEST(missing, py::except([&] { return py::run_imports(ns, statement); }, PyExc_ImportError));
     return ns.set_item(flag, py::boolean(!missing));
 }
 
@@ -61,7 +60,7 @@ bool define_class(py::handle ns, py::handle method_type, const py::class_def& de
 }  // namespace
 
 bool run_body(py::handle ns) {
-    TRY(py::make_names());
+    if (!py::make_names()) return false;
     LET(method_type, py::make_method_type());
     TRY(py::run_imports(ns, first_imports));
     TRY(probe(ns, "Plugins.Extensions.Sonaro.plugin", "SonaroScreen", "SONARO"));
@@ -74,7 +73,7 @@ bool run_body(py::handle ns) {
     TRY(define_class(ns, method_type, account_info, "Screen"));
     TEST(sonaro, py::truth(ns["SONARO"]));
     if (sonaro) TRY(define_class(ns, method_type, vexilo_sonaro, "Vexilo", "SonaroScreen"));
-    return true;
+    return !py::failed();
 }
 
 }  // namespace launcher

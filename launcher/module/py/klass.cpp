@@ -28,6 +28,7 @@ object metaclass_of(handle bases) {
 }  // namespace
 
 object make_class(handle method_type, handle globals, const class_def& def, handle bases) {
+    if (failed()) return {};
     const handle class_name = str(def.id);
     LET(meta, metaclass_of(bases));
     // A metaclass is a type, and every type has __prepare__.

@@ -192,10 +192,11 @@ object make_method_type() {
             Py_TPFLAGS_IMMUTABLETYPE | Py_TPFLAGS_DISALLOW_INSTANTIATION,
         slots,
     };
-    return object::steal(PyType_FromSpec(&spec));
+    return failed() ? object() : object::steal(PyType_FromSpec(&spec));
 }
 
 object stored_name(name class_name, name method) {
+    if (failed()) return {};
     const char* text = method.text();
     const Py_ssize_t length = text_length(text);
     const bool is_private = length > 2 && text[0] == '_' && text[1] == '_' &&

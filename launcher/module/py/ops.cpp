@@ -2,6 +2,7 @@
 // looks at the pending error and does nothing while one is set.
 #include "call.h"
 #include "number.h"
+#include "steps.h"
 #include "text.h"
 #include "values.h"
 
@@ -238,15 +239,17 @@ object raise(PyObject* type, name message) {
     return {};
 }
 
-int except(handle result, PyObject* type) {
-    if (result) return 0;
+namespace detail {
+
+int caught(bool ok, PyObject* type) {
+    if (ok) return 0;
     if (!PyErr_ExceptionMatches(type)) return -1;
     PyErr_Clear();
     return 1;
 }
 
-int except(handle result, PyObject* type, object& as) {
-    if (result) return 0;
+int caught(bool ok, PyObject* type, object& as) {
+    if (ok) return 0;
     if (!PyErr_ExceptionMatches(type)) return -1;
     PyObject *kind = nullptr, *value = nullptr, *traceback = nullptr;
     PyErr_Fetch(&kind, &value, &traceback);
@@ -257,6 +260,8 @@ int except(handle result, PyObject* type, object& as) {
     as = object::steal(value);
     return 1;
 }
+
+}  // namespace detail
 
 // Numbers -------------------------------------------------------------------
 
@@ -381,7 +386,7 @@ int program_argument(handle text, object& reason) {
     Py_ssize_t length = 0;
     const char* utf8 = PyUnicode_AsUTF8AndSize(text.ptr(), &length);
     if (!utf8) {
-        if (except(handle(), exception(exc::UnicodeEncodeError), reason) < 0) return -1;
+        if (detail::caught(false, exception(exc::UnicodeEncodeError), reason) < 0) return -1;
         reason = str_of(reason);
         return reason ? 0 : -1;
     }

@@ -1,5 +1,10 @@
-// Step macros for method bodies: each step is one line, and the first
-// failing step returns the null object (error set) to the caller.
+// Step macros for method bodies: each step is one line.
+//
+// A failed step does not end the body: the error stays pending, so every
+// later operation does nothing (object.h), and the method object hands the
+// first error on to the caller. Only TEST ends the body, because what
+// follows depends on its answer. A guarded step (py::except) runs only
+// while no error is pending, so it never catches an earlier step's error.
 #pragma once
 
 #include "object.h"
@@ -19,20 +24,43 @@ inline int answer(int a) { return a; }
 template <class T>
 int answer(const T&) = delete;
 
+// Whether the step that succeeded (`ok`) or failed is caught by `except type:`.
+int caught(bool ok, PyObject* type);
+int caught(bool ok, PyObject* type, object& as);
+
 }  // namespace py::detail
 
-// TRY(expr): expr is an object or a bool; stop when it failed.
-#define TRY(expr)                                          \
-    do {                                                   \
-        if (::py::detail::step_failed(expr)) return {};    \
-    } while (0)
+namespace py {
 
-// LET(name, expr): keep the object expr as name; stop when it failed.
-#define LET(name, expr)        \
-    ::py::object name = (expr); \
-    if (!name) return {}
+// `try: <step> except type:` around `step()`, a step (an object or a bool):
+// 0 when it succeeded; 1 when it failed with `type`, the error then cleared;
+// -1 when it failed with anything else (the error stays set and goes on to
+// the caller), or did not run because an earlier step had failed. With
+// `as`, the caught exception is handed over there (`except type as e:`).
+template <class Step>
+int except(Step step, PyObject* type = exception(exc::Exception)) {
+    if (failed()) return -1;
+    static_cast<void>(detail::step_failed(step()));
+    return detail::caught(!failed(), type);
+}
 
-// TEST(name, expr): keep the answer (0 or 1) of a truth test; stop on -1.
-#define TEST(name, expr)                            \
-    const int name = ::py::detail::answer(expr);    \
+template <class Step>
+int except(Step step, PyObject* type, object& as) {
+    if (failed()) return -1;
+    static_cast<void>(detail::step_failed(step()));
+    return detail::caught(!failed(), type, as);
+}
+
+}  // namespace py
+
+// TRY(expr): the step expr, an object or a bool.
+#define TRY(expr) static_cast<void>(::py::detail::step_failed(expr))
+
+// LET(name, expr): keep the object expr as name.
+#define LET(name, expr) const ::py::object name = (expr)
+
+// TEST(name, expr): keep the answer (0 or 1) of a truth test; stop on -1
+// (the test failed, or did nothing because an earlier step had).
+#define TEST(name, expr)                                          \
+    const int name = ::py::detail::answer(expr);                  \
     if (name < 0) return {}

@@ -61,11 +61,5 @@ inline object operator-(handle a, handle b) { return object::kept(detail::binary
 // reports it.
 object raise(PyObject* type, name message);
 
-// `except type:` around a step that gave `result`: 0 when it succeeded, 1
-// when it failed with `type` (the error is then cleared), -1 when it failed
-// with anything else (the error stays set and goes on to the caller). With
-// `as`, the caught exception is handed over there (`except type as e:`).
-int except(handle result, PyObject* type = exception(exc::Exception));
-int except(handle result, PyObject* type, object& as);
 
 }  // namespace py
