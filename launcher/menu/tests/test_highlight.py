@@ -109,3 +109,26 @@ def test_steps_of_any_size_and_type(menu):
     screen.move(2.0, "forward")
     assert screen.current == 2.0 and type(screen.current) is float
     assert_drawn(screen, True, 2)
+
+
+def test_a_receiver_that_calls_back_while_the_menu_draws(menu):
+    """Forty draws, each started from inside the one before, all holding
+    what they made at once: each still draws every entry."""
+    rx, launcher, screen = menu
+    real = launcher.parseColor
+    depth = 0
+
+    def calling_back(text):
+        nonlocal depth
+        if depth < 40:
+            depth += 1
+            screen.activeBox()
+        return real(text)
+
+    launcher.parseColor = calling_back
+    try:
+        screen.activeBox()
+    finally:
+        launcher.parseColor = real
+    assert depth == 40
+    assert_drawn(screen, True, 0)
