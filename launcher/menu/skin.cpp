@@ -5,7 +5,7 @@
 
 #include "../module/py/call.h"
 #include "../module/py/steps.h"
-#include "../module/py/text.h"
+#include "../module/py/text_builder.h"
 
 namespace launcher::menu {
 namespace {
