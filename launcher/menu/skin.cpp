@@ -2,10 +2,13 @@
 // and the skin text of the grid.
 #include "layout.h"
 #include "menu.h"
+#include "skin_text.h"
 
 #include "../module/py/call.h"
 #include "../module/py/steps.h"
 #include "../module/py/text_builder.h"
+
+#include <string.h>
 
 namespace launcher::menu {
 namespace {
@@ -30,36 +33,57 @@ constexpr entry_def entries[] = {
     {"Tarnix-Sonaro", "&#xe03e;", "VexiloSonaro", true},
     {"Settings", "&#xe8b8;", "VexiloConfig", false},
 };
-constexpr std::size_t max_entries = sizeof entries / sizeof entries[0];
 
-// The menu as built: title and glyph of each entry, in list order.
-struct menu_entry {
-    name title, glyph;
-};
+name title_of(const entry_def& e, const layout& l) { return e.title.empty() ? l.vod_title : e.title; }
 
-bool append_entries(const py::frame& f, handle list, const layout& l, menu_entry* chosen, std::size_t& count) {
+// Appends each entry's (title, glyph, screen class) to the list; whether
+// the audio entry is among them, -1 when a step failed.
+int append_entries(const py::frame& f, handle list, const layout& l) {
+    int with_audio = 0;
     for (const entry_def& e : entries) {
         if (e.audio_only) {
             TEST(sonaro, py::truth(f.global("SONARO")));
-            if (!sonaro) continue;
+            if (!(with_audio = sonaro)) continue;
         }
-        const name title = e.title.empty() ? l.vod_title : e.title;
-        TRY(py::append(list, py::tuple(py::str(title), py::str(e.glyph), f.global(e.screen))));
-        chosen[count++] = {title, e.glyph};
+        TRY(py::append(list, py::tuple(py::str(title_of(e, l)), py::str(e.glyph), f.global(e.screen))));
     }
-    return true;
+    return with_audio;
 }
 
-// The box, title and glyph lines of entry n with its box at (x, y): the
-// box as the grid's layout sizes it, title and glyph as `l` places them.
-bool widget_lines(py::text_builder& skin, const menu_entry& e, long n, long x, long y, const layout& grid,
-                  const layout& l) {
-    const long box[] = {n, x, y, grid.normal_w, grid.normal_h};
-    const long title[] = {n, x + l.title_dx, y + l.title_dy, l.title_w, l.title_font};
-    const long glyph[] = {n, x + l.glyph_dx, y + l.glyph_dy, l.glyph_font};
-    return skin.fill(box_line, box) && skin.fill(title_line, title, e.title.text()) &&
-           skin.fill(glyph_line, glyph, e.glyph.text());
-}
+// Writes the packed skin texts: literal text as it stands, each code as
+// what it stands for, taking numbers from `numbers` in order.
+struct skin_writer : py::text_builder {
+    const short* numbers = nullptr;
+    long x = 0, y = 0;  // the corner
+    long n = 0;         // the entry's number
+    name text;          // the entry's text
+    handle ver;  // the version
+
+    void write(const unsigned char* packed, const short* list = nullptr, name entry_text = {}) {
+        numbers = list;
+        text = entry_text;
+        put_packed(packed);
+    }
+
+    void put_packed(const unsigned char* packed) {
+        using namespace skin_text;
+        for (;;) {
+            const unsigned char* literal = packed;
+            while (*packed && *packed < 0x80) ++packed;
+            put(literal, std::size_t(packed - literal));
+            switch (*packed++) {
+                case end: return;
+                case number: put_number(*numbers++); break;
+                case corner_x: put_number(x + *numbers++); break;
+                case corner_y: put_number(y + *numbers++); break;
+                case entry_number: put_number(n); break;
+                case entry_text: put(text.text(), strlen(text.text())); break;
+                case version: put_format(ver); break;
+                default: put_packed(shared_runs.text + shared_runs.at[packed[-1] - first_run]);
+            }
+        }
+    }
+};
 
 bool add_components(const py::frame& f, handle self, long n) {
     for (name kind : {name("entry_"), name("label_"), name("icon_")}) {
@@ -74,32 +98,37 @@ bool add_corner(handle pos, long x, long y) { return py::append(pos, py::tuple(p
 }  // namespace
 
 object build_skin(const py::frame& f) {
+    using namespace skin_text;
     auto [self] = f.params<1>();
     TRY(self.set_attr("list", py::list()));
     LET(list, self.attr("list"));
     TEST(hd, py::truth(f.global("isHD")()));
     const layout& grid = layout_for(hd);
-    menu_entry chosen[max_entries];
-    std::size_t count = 0;
-    TRY(append_entries(f, list, grid, chosen, count));
+    TEST(with_audio, append_entries(f, list, grid));
     TEST(sonaro, py::truth(f.global("SONARO")));
-    long posx = grid.x_start;
-    long posy = sonaro ? grid.y_start_with_audio : grid.y_start;
-    py::text_builder skin;
-    TRY(skin.fill(header, grid.header, nullptr, f.global("Ver")));
+    skin_writer skin;
+    skin.ver = f.global("Ver");
+    skin.write(header.text, grid.header);
+    skin.x = grid.x_start;
+    skin.y = sonaro ? grid.y_start_with_audio : grid.y_start;
     LET(pos, self.attr("pos"));
-    for (long n = 1; n <= long(count); ++n) {
+    for (const entry_def& e : entries) {
+        if (e.audio_only && !with_audio) continue;
+        const long n = ++skin.n;
         TEST(entry_hd, py::truth(f.global("isHD")()));
-        TRY(widget_lines(skin, chosen[n - 1], n, posx, posy, grid, layout_for(entry_hd)));
+        const layout& l = layout_for(entry_hd);
+        skin.write(box_line.text, grid.box);
+        skin.write(title_line.text, l.title, title_of(e, grid));
+        skin.write(glyph_line.text, l.glyph, e.glyph);
         TRY(add_components(f, self, n));
-        TRY(add_corner(pos, posx, posy));
-        posx += grid.x_step;
+        TRY(add_corner(pos, skin.x, skin.y));
+        skin.x += grid.x_step;
         if (n == 3 || n == 6) {
-            posx = grid.x_start;
-            posy += grid.y_step;
+            skin.x = grid.x_start;
+            skin.y += grid.y_step;
         }
     }
-    TRY(skin.fill("</screen>"));
+    skin.write(screen_end.text);
     return skin.finish();
 }
 

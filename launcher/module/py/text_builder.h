@@ -7,6 +7,8 @@
 
 namespace py {
 
+// A write that fails sets the error and writes nothing; finish() then gives
+// null, and the interpreter steps between the writes stop at that error.
 class text_builder {
 public:
     text_builder() = default;
@@ -14,18 +16,15 @@ public:
     text_builder& operator=(const text_builder&) = delete;
     ~text_builder();
 
-    // Appends `pattern` with "%d" replaced by the next of `numbers`, "%s" by
-    // `text` and "{}" by the text form of `value` (as str.format gives it).
-    // False (error set) when it failed.
-    [[nodiscard]] bool fill(const char* pattern, const long* numbers = nullptr, const char* text = nullptr,
-                            handle value = {});
+    void put(const void* data, std::size_t length);
+    void put_number(long n);
+    // The text form of `value`, as str.format gives it for "{}".
+    void put_format(handle value);
 
     // The text written so far.
     object finish() const;
 
 private:
-    bool put(const char* data, std::size_t length);
-
     char* data_ = nullptr;
     std::size_t size_ = 0, capacity_ = 0;
 };
