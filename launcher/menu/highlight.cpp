@@ -78,7 +78,7 @@ struct entry_box {
         switch (g) {
             case given::grown_corner: return make("ePoint", x, -10, y, -10);
             case given::box_corner: return make("ePoint", x, 0, y, 0);
-            case given::title_corner: return make("ePoint", x, l.title[dx], y, l.title[dy]);
+            case given::title_corner: return make("ePoint", x, l.widgets[dx], y, l.widgets[dy]);
             case given::grown_size: return make("eSize", number(l.selected_w), 0, number(l.selected_h), 0);
             case given::normal_size: return make("eSize", number(l.box[width]), 0, number(l.box[height]), 0);
             case given::light: return f.global("parseColor")(py::str("#20DCE1E3"));

@@ -9,8 +9,7 @@ constexpr layout hd_layout = {
     .selected_w = 370, .selected_h = 170,
     .header = {1280, 720, 35, 1015, 26, 3, -5, 65, 35, 136, 26, 20, 1150, 650},
     .box = {0, 0, 350, 150},
-    .title = {55, 35, 350, 28},
-    .glyph = {-25, 25, 70},
+    .widgets = {55, 35, 350, 28, -25, 25, 70},
     .vod_title = "VODS",
 };
 
@@ -20,8 +19,7 @@ constexpr layout fhd_layout = {
     .selected_w = 570, .selected_h = 270,
     .header = {1920, 1080, 45, 1680, 33, 8, 25, 85, 45, 156, 45, 30, 1750, 1000},
     .box = {0, 0, 550, 250},
-    .title = {180, 85, 370, 38},
-    .glyph = {15, 75, 120},
+    .widgets = {180, 85, 370, 38, 15, 75, 120},
     .vod_title = "Video Ondemand",
 };
 

@@ -6,7 +6,7 @@
 namespace launcher::menu {
 
 // Places in a widget's number list.
-enum : unsigned { dx, dy, width, height, font = 2 };
+enum : unsigned { dx, dy, width, height };
 
 struct layout {
     // The grid: three columns; the first row starts higher when the audio
@@ -18,9 +18,9 @@ struct layout {
     // The numbers the skin texts write, in their order. Header: screen
     // size, clock font and corner, logo corner and glyph size, name font and
     // corner, version font and corner. Box: corner offset (none) and normal
-    // size. Title: corner offset, width, font size. Glyph: corner offset,
-    // font size.
-    short header[14], box[4], title[4], glyph[3];
+    // size. Widgets: the title's corner offset, width and font size, then
+    // the glyph's corner offset and font size.
+    short header[14], box[4], widgets[7];
     py::name vod_title;  // the second entry's title
 };
 

@@ -36,10 +36,9 @@ constexpr entry_def entries[] = {
 
 name title_of(const entry_def& e, const layout& l) { return e.title.empty() ? l.vod_title : e.title; }
 
-// Appends each entry's (title, glyph, screen class) to the list; whether
-// the audio entry is among them, -1 when a step failed.
-int append_entries(const py::frame& f, handle list, const layout& l) {
-    int with_audio = 0;
+// Appends each entry's (title, glyph, screen class) to the list, and tells
+// whether the audio entry is among them.
+bool append_entries(const py::frame& f, handle list, const layout& l, bool& with_audio) {
     for (const entry_def& e : entries) {
         if (e.audio_only) {
             TEST(sonaro, py::truth(f.global("SONARO")));
@@ -47,7 +46,7 @@ int append_entries(const py::frame& f, handle list, const layout& l) {
         }
         TRY(py::append(list, py::tuple(py::str(title_of(e, l)), py::str(e.glyph), f.global(e.screen))));
     }
-    return with_audio;
+    return true;
 }
 
 // Writes the packed skin texts: literal text as it stands, each code as
@@ -56,14 +55,15 @@ struct skin_writer : py::text_builder {
     const short* numbers = nullptr;
     long x = 0, y = 0;  // the corner
     long n = 0;         // the entry's number
-    name text;          // the entry's text
+    name title, glyph;  // the entry's texts
     handle ver;  // the version
 
-    void write(const unsigned char* packed, const short* list = nullptr, name entry_text = {}) {
+    void write(const unsigned char* packed, const short* list = nullptr) {
         numbers = list;
-        text = entry_text;
         put_packed(packed);
     }
+
+    void put_name(name text) { put(text.text(), strlen(text.text())); }
 
     void put_packed(const unsigned char* packed) {
         using namespace skin_text;
@@ -73,11 +73,12 @@ struct skin_writer : py::text_builder {
             put(literal, std::size_t(packed - literal));
             switch (*packed++) {
                 case end: return;
-                case number: put_number(*numbers++); break;
-                case corner_x: put_number(x + *numbers++); break;
-                case corner_y: put_number(y + *numbers++); break;
+                case number:
+                case corner_x:
+                case corner_y: put_number((packed[-1] == corner_x ? x : packed[-1] == corner_y ? y : 0) + *numbers++); break;
                 case entry_number: put_number(n); break;
-                case entry_text: put(text.text(), strlen(text.text())); break;
+                case entry_title:
+                case entry_glyph: put_name(packed[-1] == entry_title ? title : glyph); break;
                 case version: put_format(ver); break;
                 default: put_packed(shared_runs.text + shared_runs.at[packed[-1] - first_run]);
             }
@@ -85,8 +86,10 @@ struct skin_writer : py::text_builder {
     }
 };
 
+constexpr name component_kinds[] = {"entry_", "label_", "icon_"};
+
 bool add_components(const py::frame& f, handle self, long n) {
-    for (name kind : {name("entry_"), name("label_"), name("icon_")}) {
+    for (name kind : component_kinds) {
         LET(label, f.global("Label")());
         TRY(self.set_item(py::numbered(kind, n), label));
     }
@@ -104,7 +107,8 @@ object build_skin(const py::frame& f) {
     LET(list, self.attr("list"));
     TEST(hd, py::truth(f.global("isHD")()));
     const layout& grid = layout_for(hd);
-    TEST(with_audio, append_entries(f, list, grid));
+    bool with_audio = false;
+    TRY(append_entries(f, list, grid, with_audio));
     TEST(sonaro, py::truth(f.global("SONARO")));
     skin_writer skin;
     skin.ver = f.global("Ver");
@@ -117,9 +121,10 @@ object build_skin(const py::frame& f) {
         const long n = ++skin.n;
         TEST(entry_hd, py::truth(f.global("isHD")()));
         const layout& l = layout_for(entry_hd);
+        skin.title = title_of(e, grid);
+        skin.glyph = e.glyph;
         skin.write(box_line.text, grid.box);
-        skin.write(title_line.text, l.title, title_of(e, grid));
-        skin.write(glyph_line.text, l.glyph, e.glyph);
+        skin.write(widget_lines.text, l.widgets);
         TRY(add_components(f, self, n));
         TRY(add_corner(pos, skin.x, skin.y));
         skin.x += grid.x_step;

@@ -13,11 +13,12 @@ enum code : unsigned char {
     corner_x,        // "%x": the corner's x plus the next number
     corner_y,        // "%y": the corner's y plus the next number
     entry_number,    // "%n": the entry's number
-    entry_text,      // "%s": the entry's text
+    entry_title,     // "%t": the entry's title
+    entry_glyph,     // "%g": the entry's glyph
     version,         // "{}": the version
     first_run,       // shared run k: first_run + k
 };
-constexpr char marks[] = "%d%x%y%n%s{}";
+constexpr char marks[] = "%d%x%y%n%t%g{}";
 
 constexpr const char* runs[] = {
     "\n                        ",
@@ -117,14 +118,15 @@ constexpr char header_text[] =
     "                        <eLabel text=\"V{}\" font=\"KelvraFont;%d\" position=\"%x,%y\" size=\"400,80\" valign=\"center\" backgroundColor=\"#272727\" zPosition=\"-1\" transparent=\"1\" />\n"
     "                    ";
 constexpr char box_text[] = "<widget backgroundColor=\"#20000000\" name=\"entry_%n\" position=\"%x,%y\" size=\"%d,%d\" />";
-constexpr char title_text[] = "<widget foregroundColor=\"#20DCE1E3\" backgroundColor=\"#20000000\" text=\"%s\" name=\"label_%n\" position=\"%x,%y\" size=\"%d,84\" zPosition=\"3\" font=\"KelvraFont;%d\" halign=\"center\" valign=\"center\" transparent=\"1\" />";
-constexpr char glyph_text[] = "<widget foregroundColor=\"#20DCE1E3\" backgroundColor=\"#20000000\" text=\"%s\" name=\"icon_%n\" position=\"%x,%y\" size=\"180,100\" zPosition=\"3\" transparent=\"1\" font=\"Icons;%d\" halign=\"center\" valign=\"center\" />";
+// The entry's title and glyph lines.
+constexpr char widget_text[] =
+    "<widget foregroundColor=\"#20DCE1E3\" backgroundColor=\"#20000000\" text=\"%t\" name=\"label_%n\" position=\"%x,%y\" size=\"%d,84\" zPosition=\"3\" font=\"KelvraFont;%d\" halign=\"center\" valign=\"center\" transparent=\"1\" />"
+    "<widget foregroundColor=\"#20DCE1E3\" backgroundColor=\"#20000000\" text=\"%g\" name=\"icon_%n\" position=\"%x,%y\" size=\"180,100\" zPosition=\"3\" transparent=\"1\" font=\"Icons;%d\" halign=\"center\" valign=\"center\" />";
 constexpr char end_text[] = "</screen>";
 
 constexpr auto header = packed_text<pack(header_text, nullptr, true)>(header_text);
 constexpr auto box_line = packed_text<pack(box_text, nullptr, true)>(box_text);
-constexpr auto title_line = packed_text<pack(title_text, nullptr, true)>(title_text);
-constexpr auto glyph_line = packed_text<pack(glyph_text, nullptr, true)>(glyph_text);
+constexpr auto widget_lines = packed_text<pack(widget_text, nullptr, true)>(widget_text);
 constexpr auto screen_end = packed_text<pack(end_text, nullptr, true)>(end_text);
 
 }  // namespace launcher::menu::skin_text
