@@ -1,5 +1,7 @@
 #include "layout.h"
 
+#include "../module/py/call.h"
+
 namespace launcher::menu {
 namespace {
 
@@ -25,6 +27,9 @@ constexpr layout fhd_layout = {
 
 }  // namespace
 
-const layout& layout_for(bool hd) { return hd ? hd_layout : fhd_layout; }
+const layout* answered_layout(const py::frame& f) {
+    const int hd = py::truth(f.global("isHD")());
+    return hd < 0 ? nullptr : hd ? &hd_layout : &fhd_layout;
+}
 
 }  // namespace launcher::menu

@@ -1,7 +1,7 @@
 // The menu's two layouts: 1280x720 (isHD() true) and 1920x1080.
 #pragma once
 
-#include "../module/py/names.h"
+#include "../module/py/method.h"
 
 namespace launcher::menu {
 
@@ -24,6 +24,7 @@ struct layout {
     py::name vod_title;  // the second entry's title
 };
 
-const layout& layout_for(bool hd);
+// The layout of isHD()'s answer; null when the call failed.
+const layout* answered_layout(const py::frame& f);
 
 }  // namespace launcher::menu

@@ -34,6 +34,9 @@ constexpr entry_def entries[] = {
     {"Settings", "&#xe8b8;", "VexiloConfig", false},
 };
 
+// Whether the audio plug-in is there, -1 when the look-up failed.
+int has_audio(const py::frame& f) { return py::truth(f.global("SONARO")); }
+
 name title_of(const entry_def& e, const layout& l) { return e.title.empty() ? l.vod_title : e.title; }
 
 // Appends each entry's (title, glyph, screen class) to the list, and tells
@@ -41,7 +44,7 @@ name title_of(const entry_def& e, const layout& l) { return e.title.empty() ? l.
 bool append_entries(const py::frame& f, handle list, const layout& l, bool& with_audio) {
     for (const entry_def& e : entries) {
         if (e.audio_only) {
-            TEST(sonaro, py::truth(f.global("SONARO")));
+            TEST(sonaro, has_audio(f));
             if (!(with_audio = sonaro)) continue;
         }
         TRY(py::append(list, py::tuple(py::str(title_of(e, l)), py::str(e.glyph), f.global(e.screen))));
@@ -69,18 +72,19 @@ struct skin_writer : py::text_builder {
         using namespace skin_text;
         for (;;) {
             const unsigned char* literal = packed;
-            while (*packed && *packed < 0x80) ++packed;
+            while (static_cast<signed char>(*packed) > 0) ++packed;  // up to the next code
             put(literal, std::size_t(packed - literal));
-            switch (*packed++) {
+            const unsigned char c = *packed++;
+            switch (c) {
                 case end: return;
                 case number:
                 case corner_x:
-                case corner_y: put_number((packed[-1] == corner_x ? x : packed[-1] == corner_y ? y : 0) + *numbers++); break;
+                case corner_y: put_number((c == corner_x ? x : c == corner_y ? y : 0) + *numbers++); break;
                 case entry_number: put_number(n); break;
                 case entry_title:
-                case entry_glyph: put_name(packed[-1] == entry_title ? title : glyph); break;
+                case entry_glyph: put_name(c == entry_title ? title : glyph); break;
                 case version: put_format(ver); break;
-                default: put_packed(shared_runs.text + shared_runs.at[packed[-1] - first_run]);
+                default: put_packed(shared_runs.text + shared_runs.at[c - first_run]);
             }
         }
     }
@@ -105,11 +109,12 @@ object build_skin(const py::frame& f) {
     auto [self] = f.params<1>();
     TRY(self.set_attr("list", py::list()));
     LET(list, self.attr("list"));
-    TEST(hd, py::truth(f.global("isHD")()));
-    const layout& grid = layout_for(hd);
+    const layout* const answered = answered_layout(f);
+    TRY(answered != nullptr);
+    const layout& grid = *answered;
     bool with_audio = false;
     TRY(append_entries(f, list, grid, with_audio));
-    TEST(sonaro, py::truth(f.global("SONARO")));
+    TEST(sonaro, has_audio(f));
     skin_writer skin;
     skin.ver = f.global("Ver");
     skin.write(header.text, grid.header);
@@ -119,12 +124,12 @@ object build_skin(const py::frame& f) {
     for (const entry_def& e : entries) {
         if (e.audio_only && !with_audio) continue;
         const long n = ++skin.n;
-        TEST(entry_hd, py::truth(f.global("isHD")()));
-        const layout& l = layout_for(entry_hd);
+        const layout* const l = answered_layout(f);
+        TRY(l != nullptr);
         skin.title = title_of(e, grid);
         skin.glyph = e.glyph;
         skin.write(box_line.text, grid.box);
-        skin.write(widget_lines.text, l.widgets);
+        skin.write(widget_lines.text, l->widgets);
         TRY(add_components(f, self, n));
         TRY(add_corner(pos, skin.x, skin.y));
         skin.x += grid.x_step;
@@ -133,7 +138,7 @@ object build_skin(const py::frame& f) {
             skin.y += grid.y_step;
         }
     }
-    skin.write(screen_end.text);
+    skin.put_packed(screen_end.text);
     return skin.finish();
 }
 

@@ -20,6 +20,8 @@ enum code : unsigned char {
 };
 constexpr char marks[] = "%d%x%y%n%t%g{}";
 
+// Runs several texts write, each stored once. Where a text holds more than
+// one, the first in this list wins: a run comes before its own beginning.
 constexpr const char* runs[] = {
     "\n                        ",
     " position=\"%x,%y\"",
@@ -37,6 +39,10 @@ constexpr const char* runs[] = {
     "<widget",
     "<eLabel",
     " />",
+    " valign=\"center\"",
+    " font=\"Icons;%d\"",
+    " size=\"",
+    " name=\"",
 };
 constexpr unsigned run_count = sizeof runs / sizeof runs[0];
 
