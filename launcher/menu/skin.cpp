@@ -52,16 +52,16 @@ bool append_entries(const py::frame& f, handle list, const layout& l, bool& with
     return true;
 }
 
-// Writes the packed skin texts: literal text as it stands, each code as
-// what it stands for, taking numbers from `numbers` in order.
+// Writes packed skin texts: literal text as it stands, each code as what it
+// stands for (skin_text.h).
 struct skin_writer : py::text_builder {
-    const short* numbers = nullptr;
-    long x = 0, y = 0;  // the corner
-    long n = 0;         // the entry's number
-    name title, glyph;  // the entry's texts
-    handle ver;  // the version
+    const short* numbers = nullptr;  // the layout's next number
+    long x = 0, y = 0;               // the corner
+    long n = 0;                      // the entry's number
+    name title, glyph;               // the entry's texts
+    handle ver;                      // the version
 
-    void write(const unsigned char* packed, const short* list = nullptr) {
+    void write(const unsigned char* packed, const short* list) {
         numbers = list;
         put_packed(packed);
     }
@@ -109,33 +109,34 @@ object build_skin(const py::frame& f) {
     auto [self] = f.params<1>();
     TRY(self.set_attr("list", py::list()));
     LET(list, self.attr("list"));
-    const layout* const answered = answered_layout(f);
-    TRY(answered != nullptr);
-    const layout& grid = *answered;
+    const layout* const grid = answered_layout(f);
+    TRY(grid != nullptr);
     bool with_audio = false;
-    TRY(append_entries(f, list, grid, with_audio));
+    TRY(append_entries(f, list, *grid, with_audio));
     TEST(sonaro, has_audio(f));
     skin_writer skin;
     skin.ver = f.global("Ver");
-    skin.write(header.text, grid.header);
-    skin.x = grid.x_start;
-    skin.y = sonaro ? grid.y_start_with_audio : grid.y_start;
+    skin.write(header.text, grid->header);
+    skin.x = grid->x_start;
+    skin.y = sonaro ? grid->y_start_with_audio : grid->y_start;
     LET(pos, self.attr("pos"));
     for (const entry_def& e : entries) {
         if (e.audio_only && !with_audio) continue;
         const long n = ++skin.n;
+        // The first answer's layout places and sizes the box, the entry's
+        // own answer places its title and glyph.
         const layout* const l = answered_layout(f);
         TRY(l != nullptr);
-        skin.title = title_of(e, grid);
+        skin.title = title_of(e, *grid);
         skin.glyph = e.glyph;
-        skin.write(box_line.text, grid.box);
+        skin.write(box_line.text, grid->box);
         skin.write(widget_lines.text, l->widgets);
         TRY(add_components(f, self, n));
         TRY(add_corner(pos, skin.x, skin.y));
-        skin.x += grid.x_step;
+        skin.x += grid->x_step;
         if (n == 3 || n == 6) {
-            skin.x = grid.x_start;
-            skin.y += grid.y_step;
+            skin.x = grid->x_start;
+            skin.y += grid->y_step;
         }
     }
     skin.put_packed(screen_end.text);

@@ -20,8 +20,9 @@ enum code : unsigned char {
 };
 constexpr char marks[] = "%d%x%y%n%t%g{}";
 
-// Runs several texts write, each stored once. Where a text holds more than
-// one, the first in this list wins: a run comes before its own beginning.
+// Runs several texts write, each stored once. Where more than one starts at
+// a place, the first in this list wins: a run comes before any run it begins
+// with.
 constexpr const char* runs[] = {
     "\n                        ",
     " position=\"%x,%y\"",
@@ -45,6 +46,7 @@ constexpr const char* runs[] = {
     " name=\"",
 };
 constexpr unsigned run_count = sizeof runs / sizeof runs[0];
+static_assert(first_run + run_count <= 0x100, "every run has a code");
 
 // Reached at compile time only by a text that is not ASCII.
 void text_is_not_ascii();
