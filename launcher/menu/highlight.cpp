@@ -120,9 +120,7 @@ object active_box(const py::frame& f) {
         TEST(selected, (number::of(self.attr("current")) + 1).compare(long(i + 1), Py_EQ));
         number x, y;
         TRY(corner(self, i, x, y));
-        const layout* const l = answered_layout(f);
-        TRY(l != nullptr);
-        const entry_box e{f, self, long(i + 1), x, y, *l};
+        const entry_box e{f, self, long(i + 1), x, y, answered_layout(f)};
         TRY(e.draw(selected ? selected_steps : normal_steps));
     }
     return py::none();

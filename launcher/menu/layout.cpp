@@ -27,9 +27,8 @@ constexpr layout fhd_layout = {
 
 }  // namespace
 
-const layout* answered_layout(const py::frame& f) {
-    const int hd = py::truth(f.global("isHD")());
-    return hd < 0 ? nullptr : hd ? &hd_layout : &fhd_layout;
+const layout& answered_layout(const py::frame& f) {
+    return py::truth(f.global("isHD")()) > 0 ? hd_layout : fhd_layout;
 }
 
 }  // namespace launcher::menu

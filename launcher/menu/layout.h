@@ -24,7 +24,8 @@ struct layout {
     py::name vod_title;  // the second entry's title
 };
 
-// The layout of isHD()'s answer; null when the call failed.
-const layout* answered_layout(const py::frame& f);
+// The layout of isHD()'s answer. When the call failed, the error stays set
+// (the steps that follow do nothing) and the layout is the 1920x1080 one.
+const layout& answered_layout(const py::frame& f);
 
 }  // namespace launcher::menu

@@ -8,8 +8,6 @@
 #include "../module/py/steps.h"
 #include "../module/py/text_builder.h"
 
-#include <string.h>
-
 namespace launcher::menu {
 namespace {
 
@@ -66,7 +64,11 @@ struct skin_writer : py::text_builder {
         put_packed(packed);
     }
 
-    void put_name(name text) { put(text.text(), strlen(text.text())); }
+    void put_name(name text) {
+        std::size_t length = 0;
+        while (text.text()[length]) ++length;
+        put(text.text(), length);
+    }
 
     void put_packed(const unsigned char* packed) {
         using namespace skin_text;
@@ -109,34 +111,32 @@ object build_skin(const py::frame& f) {
     auto [self] = f.params<1>();
     TRY(self.set_attr("list", py::list()));
     LET(list, self.attr("list"));
-    const layout* const grid = answered_layout(f);
-    TRY(grid != nullptr);
+    const layout& grid = answered_layout(f);
     bool with_audio = false;
-    TRY(append_entries(f, list, *grid, with_audio));
+    TRY(append_entries(f, list, grid, with_audio));
     TEST(sonaro, has_audio(f));
     skin_writer skin;
     skin.ver = f.global("Ver");
-    skin.write(header.text, grid->header);
-    skin.x = grid->x_start;
-    skin.y = sonaro ? grid->y_start_with_audio : grid->y_start;
+    skin.write(header.text, grid.header);
+    skin.x = grid.x_start;
+    skin.y = sonaro ? grid.y_start_with_audio : grid.y_start;
     LET(pos, self.attr("pos"));
     for (const entry_def& e : entries) {
         if (e.audio_only && !with_audio) continue;
         const long n = ++skin.n;
         // The first answer's layout places and sizes the box, the entry's
         // own answer places its title and glyph.
-        const layout* const l = answered_layout(f);
-        TRY(l != nullptr);
-        skin.title = title_of(e, *grid);
+        const layout& l = answered_layout(f);
+        skin.title = title_of(e, grid);
         skin.glyph = e.glyph;
-        skin.write(box_line.text, grid->box);
-        skin.write(widget_lines.text, l->widgets);
+        skin.write(box_line.text, grid.box);
+        skin.write(widget_lines.text, l.widgets);
         TRY(add_components(f, self, n));
         TRY(add_corner(pos, skin.x, skin.y));
-        skin.x += grid->x_step;
+        skin.x += grid.x_step;
         if (n == 3 || n == 6) {
-            skin.x = grid->x_start;
-            skin.y += grid->y_step;
+            skin.x = grid.x_start;
+            skin.y += grid.y_step;
         }
     }
     skin.put_packed(screen_end.text);
