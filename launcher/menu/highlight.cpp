@@ -78,9 +78,9 @@ struct entry_box {
         switch (g) {
             case given::grown_corner: return make("ePoint", x, -10, y, -10);
             case given::box_corner: return make("ePoint", x, 0, y, 0);
-            case given::title_corner: return make("ePoint", x, l.title_dx, y, l.title_dy);
+            case given::title_corner: return make("ePoint", x, l.widgets[dx], y, l.widgets[dy]);
             case given::grown_size: return make("eSize", number(l.selected_w), 0, number(l.selected_h), 0);
-            case given::normal_size: return make("eSize", number(l.normal_w), 0, number(l.normal_h), 0);
+            case given::normal_size: return make("eSize", number(l.box[width]), 0, number(l.box[height]), 0);
             case given::light: return f.global("parseColor")(py::str("#20DCE1E3"));
             case given::dark: return f.global("parseColor")(py::str("#20000000"));
             case given::nothing: break;
@@ -120,8 +120,7 @@ object active_box(const py::frame& f) {
         TEST(selected, (number::of(self.attr("current")) + 1).compare(long(i + 1), Py_EQ));
         number x, y;
         TRY(corner(self, i, x, y));
-        TEST(hd, py::truth(f.global("isHD")()));
-        const entry_box e{f, self, long(i + 1), x, y, layout_for(hd)};
+        const entry_box e{f, self, long(i + 1), x, y, answered_layout(f)};
         TRY(e.draw(selected ? selected_steps : normal_steps));
     }
     return py::none();

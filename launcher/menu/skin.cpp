@@ -2,10 +2,11 @@
 // and the skin text of the grid.
 #include "layout.h"
 #include "menu.h"
+#include "skin_text.h"
 
 #include "../module/py/call.h"
 #include "../module/py/steps.h"
-#include "../module/py/text.h"
+#include "../module/py/text_builder.h"
 
 namespace launcher::menu {
 namespace {
@@ -30,39 +31,71 @@ constexpr entry_def entries[] = {
     {"Tarnix-Sonaro", "&#xe03e;", "VexiloSonaro", true},
     {"Settings", "&#xe8b8;", "VexiloConfig", false},
 };
-constexpr std::size_t max_entries = sizeof entries / sizeof entries[0];
 
-// The menu as built: title and glyph of each entry, in list order.
-struct menu_entry {
-    name title, glyph;
-};
+// Whether the audio plug-in is there, -1 when the look-up failed.
+int has_audio(const py::frame& f) { return py::truth(f.global("SONARO")); }
 
-bool append_entries(const py::frame& f, handle list, const layout& l, menu_entry* chosen, std::size_t& count) {
+name title_of(const entry_def& e, const layout& l) { return e.title.empty() ? l.vod_title : e.title; }
+
+// Appends each entry's (title, glyph, screen class) to the list, and tells
+// whether the audio entry is among them.
+bool append_entries(const py::frame& f, handle list, const layout& l, bool& with_audio) {
     for (const entry_def& e : entries) {
         if (e.audio_only) {
-            TEST(sonaro, py::truth(f.global("SONARO")));
-            if (!sonaro) continue;
+            TEST(sonaro, has_audio(f));
+            if (!(with_audio = sonaro)) continue;
         }
-        const name title = e.title.empty() ? l.vod_title : e.title;
-        TRY(py::append(list, py::tuple(py::str(title), py::str(e.glyph), f.global(e.screen))));
-        chosen[count++] = {title, e.glyph};
+        TRY(py::append(list, py::tuple(py::str(title_of(e, l)), py::str(e.glyph), f.global(e.screen))));
     }
     return true;
 }
 
-// The box, title and glyph lines of entry n with its box at (x, y): the
-// box as the grid's layout sizes it, title and glyph as `l` places them.
-bool widget_lines(py::text_builder& skin, const menu_entry& e, long n, long x, long y, const layout& grid,
-                  const layout& l) {
-    const long box[] = {n, x, y, grid.normal_w, grid.normal_h};
-    const long title[] = {n, x + l.title_dx, y + l.title_dy, l.title_w, l.title_font};
-    const long glyph[] = {n, x + l.glyph_dx, y + l.glyph_dy, l.glyph_font};
-    return skin.fill(box_line, box) && skin.fill(title_line, title, e.title.text()) &&
-           skin.fill(glyph_line, glyph, e.glyph.text());
-}
+// Writes packed skin texts: literal text as it stands, each code as what it
+// stands for (skin_text.h).
+struct skin_writer : py::text_builder {
+    const short* numbers = nullptr;  // the layout's next number
+    long x = 0, y = 0;               // the corner
+    long n = 0;                      // the entry's number
+    name title, glyph;               // the entry's texts
+    handle ver;                      // the version
+
+    void write(const unsigned char* packed, const short* list) {
+        numbers = list;
+        put_packed(packed);
+    }
+
+    void put_name(name text) {
+        std::size_t length = 0;
+        while (text.text()[length]) ++length;
+        put(text.text(), length);
+    }
+
+    void put_packed(const unsigned char* packed) {
+        using namespace skin_text;
+        for (;;) {
+            const unsigned char* literal = packed;
+            while (static_cast<signed char>(*packed) > 0) ++packed;  // up to the next code
+            put(literal, std::size_t(packed - literal));
+            const unsigned char c = *packed++;
+            switch (c) {
+                case end: return;
+                case number:
+                case corner_x:
+                case corner_y: put_number((c == corner_x ? x : c == corner_y ? y : 0) + *numbers++); break;
+                case entry_number: put_number(n); break;
+                case entry_title:
+                case entry_glyph: put_name(c == entry_title ? title : glyph); break;
+                case version: put_format(ver); break;
+                default: put_packed(shared_runs.text + shared_runs.at[c - first_run]);
+            }
+        }
+    }
+};
+
+constexpr name component_kinds[] = {"entry_", "label_", "icon_"};
 
 bool add_components(const py::frame& f, handle self, long n) {
-    for (name kind : {name("entry_"), name("label_"), name("icon_")}) {
+    for (name kind : component_kinds) {
         LET(label, f.global("Label")());
         TRY(self.set_item(py::numbered(kind, n), label));
     }
@@ -74,32 +107,39 @@ bool add_corner(handle pos, long x, long y) { return py::append(pos, py::tuple(p
 }  // namespace
 
 object build_skin(const py::frame& f) {
+    using namespace skin_text;
     auto [self] = f.params<1>();
     TRY(self.set_attr("list", py::list()));
     LET(list, self.attr("list"));
-    TEST(hd, py::truth(f.global("isHD")()));
-    const layout& grid = layout_for(hd);
-    menu_entry chosen[max_entries];
-    std::size_t count = 0;
-    TRY(append_entries(f, list, grid, chosen, count));
-    TEST(sonaro, py::truth(f.global("SONARO")));
-    long posx = grid.x_start;
-    long posy = sonaro ? grid.y_start_with_audio : grid.y_start;
-    py::text_builder skin;
-    TRY(skin.fill(header, grid.header, nullptr, f.global("Ver")));
+    const layout& grid = answered_layout(f);
+    bool with_audio = false;
+    TRY(append_entries(f, list, grid, with_audio));
+    TEST(sonaro, has_audio(f));
+    skin_writer skin;
+    skin.ver = f.global("Ver");
+    skin.write(header.text, grid.header);
+    skin.x = grid.x_start;
+    skin.y = sonaro ? grid.y_start_with_audio : grid.y_start;
     LET(pos, self.attr("pos"));
-    for (long n = 1; n <= long(count); ++n) {
-        TEST(entry_hd, py::truth(f.global("isHD")()));
-        TRY(widget_lines(skin, chosen[n - 1], n, posx, posy, grid, layout_for(entry_hd)));
+    for (const entry_def& e : entries) {
+        if (e.audio_only && !with_audio) continue;
+        const long n = ++skin.n;
+        // The first answer's layout places and sizes the box, the entry's
+        // own answer places its title and glyph.
+        const layout& l = answered_layout(f);
+        skin.title = title_of(e, grid);
+        skin.glyph = e.glyph;
+        skin.write(box_line.text, grid.box);
+        skin.write(widget_lines.text, l.widgets);
         TRY(add_components(f, self, n));
-        TRY(add_corner(pos, posx, posy));
-        posx += grid.x_step;
+        TRY(add_corner(pos, skin.x, skin.y));
+        skin.x += grid.x_step;
         if (n == 3 || n == 6) {
-            posx = grid.x_start;
-            posy += grid.y_step;
+            skin.x = grid.x_start;
+            skin.y += grid.y_step;
         }
     }
-    TRY(skin.fill("</screen>"));
+    skin.put_packed(screen_end.text);
     return skin.finish();
 }
 

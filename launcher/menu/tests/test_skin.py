@@ -77,3 +77,28 @@ def test_changing_is_hd_answers_keep_the_first_layouts_boxes(rx, launcher, answe
     fonts = re.findall(r'name="label_\d" position="[-\d]+,[-\d]+" size="[\d,]+" zPosition="3" font="([^"]+)"', skin)
     assert fonts == [titles[i % 2] for i in range(7)]
     assert ('"VODS"' in skin) == answers[0]
+
+
+class FormatsItsOwnWay:
+    def __format__(self, spec):
+        return "formatted" + spec
+
+    def __str__(self):
+        return "as str"
+
+
+@pytest.mark.host(hd=True, sonaro="present")
+@pytest.mark.parametrize("ver, shown", [
+    ("2.1", "2.1"),
+    ("2.1-\u00fcn\u00ef \u2713 \U0001f389", "2.1-\u00fcn\u00ef \u2713 \U0001f389"),
+    ("a\ud800b\udfff\ud83c\udf89", "a\ud800b\udfff\ud83c\udf89"),
+    (21, "21"),
+    (FormatsItsOwnWay(), "formatted"),
+], ids=["ascii", "non-ascii", "lone surrogates", "int", "own __format__"])
+def test_version_is_written_as_str_format_gives_it(rx, launcher, ver, shown):
+    launcher.Ver = ver
+    screen = launcher.VexiloLauncher.__new__(launcher.VexiloLauncher)
+    screen.pos = []
+    with open(os.path.join(SKINS, "hd_audio.xml"), encoding="utf-8") as f:
+        expected = f.read().replace('text="V{}"', 'text="V%s"' % shown)
+    assert screen.buildSkin() == expected

@@ -1,0 +1,32 @@
+// A text written piece by piece into one buffer and made into one str.
+#pragma once
+
+#include "object.h"
+
+#include <cstddef>
+
+namespace py {
+
+// A write that fails sets the error and writes nothing; finish() then gives
+// null, and the interpreter steps between the writes stop at that error.
+class text_builder {
+public:
+    text_builder() = default;
+    text_builder(const text_builder&) = delete;
+    text_builder& operator=(const text_builder&) = delete;
+    ~text_builder();
+
+    void put(const void* data, std::size_t length);
+    void put_number(long n);
+    // The text form of `value`, as str.format gives it for "{}".
+    void put_format(handle value);
+
+    // The text written so far.
+    object finish() const;
+
+private:
+    char* data_ = nullptr;
+    std::size_t size_ = 0, capacity_ = 0;
+};
+
+}  // namespace py
