@@ -64,11 +64,7 @@ struct skin_writer : py::text_builder {
         put_packed(packed);
     }
 
-    void put_name(name text) {
-        std::size_t length = 0;
-        while (text.text()[length]) ++length;
-        put(text.text(), length);
-    }
+    void put_name(name text) { put(text.text(), std::size_t(py::text_length(text.text()))); }
 
     void put_packed(const unsigned char* packed) {
         using namespace skin_text;

@@ -58,7 +58,7 @@ namespace py {
     X("plugins") X("Sonaro") X("sync") X("volLevel") X("runCmdAndSaveProcessIdToFile")                     \
     X("/tmp/.sonaro.pid") X("w") X("embedded null character") X("aurivox '") X("' '") X("'") X("'\"'\"'")    \
     X("Argument list too long")                                                                             \
-    /* builtins: the exception classes in the order of py::exc, then the constants and types */             \
+    /* the builtins the module takes its exception classes, constants and types from ("list" is above) */ \
     X("AttributeError") X("BaseException") X("Exception") X("NameError") X("SystemError") X("TypeError")     \
     X("UnicodeEncodeError") X("ValueError") X("None") X("True") X("False") X("int") X("str") X("dict")
 
@@ -144,14 +144,17 @@ enum class exc : unsigned char {
     ValueError,
 };
 enum builtin : unsigned { None = 8, True, False, int_type, list_type, str_type, dict_type, builtin_count };
+static_assert(None == static_cast<unsigned>(exc::ValueError) + 1, "the constants follow the exception classes");
 extern PyObject* builtin_objects[builtin_count];
 inline PyObject* exception(exc e) { return builtin_objects[static_cast<unsigned>(e)]; }
 inline PyObject* none_object() { return builtin_objects[None]; }
 inline PyObject* true_object() { return builtin_objects[True]; }
 inline PyObject* false_object() { return builtin_objects[False]; }
-inline bool is_exact(PyObject* o, builtin type) { return reinterpret_cast<PyObject*>(Py_TYPE(o)) == builtin_objects[type]; }
+inline bool is_exact(PyObject* o, builtin type) {
+    return reinterpret_cast<PyObject*>(Py_TYPE(o)) == builtin_objects[type];
+}
 
-// Makes the table's objects and finds the exception classes; once per
+// Makes the table's objects and takes the builtins' objects; once per
 // process, before any body runs.
 [[nodiscard]] bool make_names();
 

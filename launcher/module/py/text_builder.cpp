@@ -11,6 +11,7 @@ text_builder::~text_builder() { PyMem_Free(data_); }
 
 void text_builder::put(const void* data, std::size_t length) {
     if (size_ + length > capacity_) {
+        if (PyErr_Occurred()) return;  // the text is lost already
         const std::size_t capacity = (size_ + length) * 2 + 8192;
         char* grown = static_cast<char*>(PyMem_Realloc(data_, capacity));
         if (!grown) {
