@@ -10,6 +10,7 @@ namespace py {
 text_builder::~text_builder() { PyMem_Free(data_); }
 
 void text_builder::put(const void* data, std::size_t length) {
+    if (!length) return;  // nothing to copy, and maybe no buffer yet
     if (size_ + length > capacity_) {
         if (PyErr_Occurred()) return;  // the text is lost already
         const std::size_t capacity = (size_ + length) * 2 + 8192;
