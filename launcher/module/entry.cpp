@@ -12,8 +12,8 @@ bool body_has_run = false;
 int exec_module(PyObject* module) {
     if (body_has_run) {
         PyErr_Format(PyExc_ImportError,
-                        "Launcher is already loaded in this process; its body runs only once "
-                        "(use the module in sys.modules)");
+                     "Launcher is already loaded in this process; its body runs only once "
+                     "(use the module in sys.modules)");
         return -1;
     }
     const py::scope held;  // what the body makes, dropped when it ends

@@ -18,8 +18,8 @@ object metaclass_of(handle bases) {
             continue;
         }
         PyErr_Format(exception(exc::TypeError),
-                        "metaclass conflict: the metaclass of a derived class must be a (non-strict) "
-                        "subclass of the metaclasses of all its bases");
+                     "metaclass conflict: the metaclass of a derived class must be a (non-strict) "
+                     "subclass of the metaclasses of all its bases");
         return {};
     }
     return handle(reinterpret_cast<PyObject*>(winner));

@@ -49,8 +49,9 @@ bool too_many_positional(const method_state& m, Py_ssize_t given) {
         PyErr_Format(exception(exc::TypeError), "%U() takes %zu positional argument%s but %zd %s given",
                      m.qualname.ptr(), total, total == 1 ? "" : "s", given, verb);
     else
-        PyErr_Format(exception(exc::TypeError), "%U() takes from %zu to %zu positional arguments but %zd %s given",
-                     m.qualname.ptr(), required, total, given, verb);
+        PyErr_Format(exception(exc::TypeError),
+                     "%U() takes from %zu to %zu positional arguments but %zd %s given", m.qualname.ptr(), required,
+                     total, given, verb);
     return false;
 }
 
@@ -91,11 +92,13 @@ bool bind_arguments(const method_state& m, frame& f, PyObject* const* args, Py_s
         const std::size_t i = param_index(m, keyword);
         if (i > max_params) return false;
         if (i == max_params) {
-            PyErr_Format(exception(exc::TypeError), "%U() got an unexpected keyword argument '%S'", m.qualname.ptr(), keyword);
+            PyErr_Format(exception(exc::TypeError), "%U() got an unexpected keyword argument '%S'",
+                         m.qualname.ptr(), keyword);
             return false;
         }
         if (f.args[i]) {
-            PyErr_Format(exception(exc::TypeError), "%U() got multiple values for argument '%S'", m.qualname.ptr(), keyword);
+            PyErr_Format(exception(exc::TypeError), "%U() got multiple values for argument '%S'",
+                         m.qualname.ptr(), keyword);
             return false;
         }
         f.args[i] = args[positional + k];
@@ -126,8 +129,8 @@ PyObject* call_method(PyObject* self, PyObject* const* args, size_t nargsf, PyOb
         return nullptr;
     }
     const handle result = m.run(m.index, f);
-    // A body returns a value with no error pending, or null with one: the
-    // first error goes on to the caller as it was raised.
+    // A body's steps after a failed one did nothing: the first error goes on
+    // to the caller as it was raised, whatever the body returned.
     if (PyErr_Occurred()) return nullptr;
     if (!result) PyErr_Format(exception(exc::SystemError), "%U() failed without an error", m.qualname.ptr());
     return Py_XNewRef(result.ptr());
@@ -160,7 +163,6 @@ void dealloc(PyObject* self) {
 }
 
 PyObject* repr(PyObject* self) { return PyUnicode_FromFormat("<function %U at %p>", as_method(self).qualname.ptr(), self); }
-
 
 }  // namespace
 

@@ -241,15 +241,15 @@ object raise(PyObject* type, name message) {
 
 namespace detail {
 
-int caught(bool ok, PyObject* type) {
-    if (ok) return 0;
+int caught(PyObject* type) {
+    if (!failed()) return 0;
     if (!PyErr_ExceptionMatches(type)) return -1;
     PyErr_Clear();
     return 1;
 }
 
-int caught(bool ok, PyObject* type, object& as) {
-    if (ok) return 0;
+int caught(PyObject* type, object& as) {
+    if (!failed()) return 0;
     if (!PyErr_ExceptionMatches(type)) return -1;
     PyObject *kind = nullptr, *value = nullptr, *traceback = nullptr;
     PyErr_Fetch(&kind, &value, &traceback);
@@ -331,7 +331,7 @@ int program_argument(handle text, object& reason) {
     Py_ssize_t length = 0;
     const char* utf8 = PyUnicode_AsUTF8AndSize(text.ptr(), &length);
     if (!utf8) {
-        if (detail::caught(false, exception(exc::UnicodeEncodeError), reason) < 0) return -1;
+        if (detail::caught(exception(exc::UnicodeEncodeError), reason) < 0) return -1;
         reason = str_of(reason);
         return reason ? 0 : -1;
     }

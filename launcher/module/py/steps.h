@@ -24,9 +24,9 @@ inline int answer(int a) { return a; }
 template <class T>
 int answer(const T&) = delete;
 
-// Whether the step that succeeded (`ok`) or failed is caught by `except type:`.
-int caught(bool ok, PyObject* type);
-int caught(bool ok, PyObject* type, object& as);
+// Whether the pending error, if any, is caught by `except type:`.
+int caught(PyObject* type);
+int caught(PyObject* type, object& as);
 
 }  // namespace py::detail
 
@@ -41,14 +41,14 @@ template <class Step>
 int except(Step step, PyObject* type = exception(exc::Exception)) {
     if (failed()) return -1;
     static_cast<void>(detail::step_failed(step()));
-    return detail::caught(!failed(), type);
+    return detail::caught(type);
 }
 
 template <class Step>
 int except(Step step, PyObject* type, object& as) {
     if (failed()) return -1;
     static_cast<void>(detail::step_failed(step()));
-    return detail::caught(!failed(), type, as);
+    return detail::caught(type, as);
 }
 
 }  // namespace py

@@ -61,5 +61,4 @@ inline object operator-(handle a, handle b) { return object::kept(detail::binary
 // reports it.
 object raise(PyObject* type, name message);
 
-
 }  // namespace py
