@@ -18,13 +18,13 @@ BUILT_FOR = "%d.%d" % sys.version_info[:2]
 SCREEN = "open({marker!r}, 'w').close()\nclass Screen: pass\n"
 
 
-@pytest.mark.parametrize("release, version", [("bullseye", "3.9"), ("trixie", "3.13")])
-def test_another_minor_version_is_refused(release, version, tmp_path):
+@pytest.mark.parametrize("version", ["3.9", "3.13"])
+def test_another_minor_version_is_refused(version, tmp_path):
     (tmp_path / "Screens").mkdir()
     (tmp_path / "Screens" / "__init__.py").write_text("")
     (tmp_path / "Screens" / "Screen.py").write_text(SCREEN.format(marker=str(tmp_path / "body-ran")))
     code = f"import sys; sys.path[:0] = [{str(tmp_path)!r}, {LIB!r}]; import Launcher"
-    result = subprocess.run([str(FOLDER / release / "run"), "-c", code], capture_output=True, text=True, timeout=60)
+    result = subprocess.run([str(FOLDER / "bin" / f"python{version}"), "-c", code], capture_output=True, text=True, timeout=60)
 
     assert result.returncode == 1
     assert re.fullmatch(rf"ImportError: Launcher was built for Python {re.escape(BUILT_FOR)} "
