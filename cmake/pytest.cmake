@@ -1,11 +1,12 @@
 # add_pytest(NAME name PATHS path... [FORKED] [LABELS label...] [LOCKS lock...] [TIMEOUT seconds]
-#            [INTERPRETER python])
+#            [INTERPRETER command...])
 #
 # Registers one CTest test that runs pytest under the system interpreter (or
-# INTERPRETER) on the given paths (relative to the source tree). Every pytest run sees the
-# build folders through VEXILO_LIB and VEXILO_BIN and the simulated receiver
-# through PYTHONPATH. LOCKS names the shared files a test uses, so that
-# CTest never runs two tests holding the same lock at once.
+# INTERPRETER, a command line that ends in one) on the given paths (relative
+# to the source tree). Every pytest run sees the build folders through
+# VEXILO_LIB and VEXILO_BIN and the simulated receiver through PYTHONPATH.
+# LOCKS names the shared files a test uses, so that CTest never runs two
+# tests holding the same lock at once.
 set(VEXILO_PYTHON /usr/bin/python3 CACHE FILEPATH "Interpreter that runs the tests and the simulated receiver")
 # Debian's debug build of the same interpreter: it loads the release-built
 # extension and asserts on every call made into it with an error set.
@@ -14,7 +15,7 @@ set(VEXILO_PYTHON_DBG /usr/bin/python3.11-dbg CACHE FILEPATH "Debug interpreter 
 function(add_pytest)
   # FORKED runs every test in a child process of its own, for tests that
   # import the extension (it loads once per process) or run the reactor.
-  cmake_parse_arguments(T "FORKED" "NAME;TIMEOUT;INTERPRETER" "PATHS;LABELS;LOCKS" ${ARGN})
+  cmake_parse_arguments(T "FORKED" "NAME;TIMEOUT" "PATHS;LABELS;LOCKS;INTERPRETER" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 900)
   endif()
@@ -44,16 +45,20 @@ function(add_pytest)
     ENVIRONMENT "VEXILO_LIB=${VEXILO_LIB_DIR};VEXILO_BIN=${VEXILO_BIN_DIR};PYTHONPATH=${PROJECT_SOURCE_DIR}/host:${PROJECT_SOURCE_DIR};PYTHONDONTWRITEBYTECODE=1;TMPDIR=${scratch}/tmp")
 endfunction()
 
-# add_debug_pytest(NAME name PATHS path... [LOCKS lock...] [TIMEOUT seconds] [LIB folder])
+# add_debug_pytest(NAME name PATHS path... [LOCKS lock...] [TIMEOUT seconds] [LIB folder]
+#                  [INTERPRETER command...])
 #
-# add_pytest(... FORKED) under the debug interpreter (VEXILO_PYTHON_DBG),
-# with the extension from LIB when given. The Twisted modules every
+# add_pytest(... FORKED) under the debug interpreter (VEXILO_PYTHON_DBG, or
+# INTERPRETER), with the extension from LIB when given. The Twisted modules every
 # receiver needs are imported once in the parent (tests/cross/emulated's
 # twisted_preload), as the debug interpreter takes seconds over them in
 # every forked test.
 function(add_debug_pytest)
-  cmake_parse_arguments(D "" "NAME;LIB" "" ${ARGN})
-  add_pytest(NAME ${D_NAME} ${D_UNPARSED_ARGUMENTS} FORKED INTERPRETER ${VEXILO_PYTHON_DBG})
+  cmake_parse_arguments(D "" "NAME;LIB" "INTERPRETER" ${ARGN})
+  if(NOT D_INTERPRETER)
+    set(D_INTERPRETER ${VEXILO_PYTHON_DBG})
+  endif()
+  add_pytest(NAME ${D_NAME} ${D_UNPARSED_ARGUMENTS} FORKED INTERPRETER ${D_INTERPRETER})
   set(changes "PYTHONPATH=path_list_prepend:${PROJECT_SOURCE_DIR}/tests/cross/emulated"
               "PYTEST_ADDOPTS=set:-p twisted_preload")
   if(D_LIB)
