@@ -25,6 +25,17 @@ def target():
 
 
 @pytest.fixture(scope="session")
+def trixie_root():
+    """The root of trixie's Python 3.13 for the architecture under test
+    (tools/cross/foreign-python.sh FOLDER ARCH), named by
+    VEXILO_CROSS_PYTHON313; Debian has none for mipsel."""
+    root = os.environ.get("VEXILO_CROSS_PYTHON313")
+    if not root:
+        pytest.skip("no Python 3.13 for this architecture (VEXILO_CROSS_PYTHON313; Debian has none for mipsel)")
+    return Path(root)
+
+
+@pytest.fixture(scope="session")
 def unpacked(target, tmp_path_factory):
     """The package taken apart with the system's ar and tar: a folder with
     its members, control/ and data/."""

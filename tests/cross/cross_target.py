@@ -54,10 +54,10 @@ class Target:
         return subprocess.run([str(QEMU_RUN), str(self.sysroot), *map(str, argv)], env=env,
                               capture_output=True, timeout=RUN_TIMEOUT, **kwargs)
 
-    def python(self, args, **kwargs):
-        """Runs the target's Python with the simulated receiver and the
-        build's Launcher.so (VEXILO_LIB)."""
-        env = dict(os.environ, VEXILO_LIB=str(self.build / "lib"), VEXILO_BIN=str(self.build / "bin"),
+    def python(self, args, sysroot=None, lib=None, **kwargs):
+        """Runs the target's Python (or the one in `sysroot`) with the
+        simulated receiver and the build's Launcher.so (or the one in `lib`)."""
+        env = dict(os.environ, VEXILO_LIB=str(lib or self.build / "lib"), VEXILO_BIN=str(self.build / "bin"),
                    PYTHONPATH=f"{REPO / 'host'}:{REPO}", PYTHONDONTWRITEBYTECODE="1")
-        return subprocess.run([str(QEMU_PYTHON), str(self.sysroot), *map(str, args)], env=env,
+        return subprocess.run([str(QEMU_PYTHON), str(sysroot or self.sysroot), *map(str, args)], env=env,
                               capture_output=True, text=True, timeout=RUN_TIMEOUT, **kwargs)

@@ -1,7 +1,8 @@
 """The receiver build of the extension in the receiver's own Python under
 emulation: imported into the simulated receiver, it builds and drives the
 main menu and shows an account from the portal emulator, which runs natively
-on loopback."""
+on loopback. The same for the Launcher.so of the package in a newer
+receiver's Python (trixie's 3.13)."""
 import json
 import re
 import subprocess
@@ -31,13 +32,12 @@ def native_portal():
         portal.wait(RUN_TIMEOUT)
 
 
-def test_menu_opens_the_account_of_a_native_portal(target, native_portal):
-    mac, (expiry, text) = sorted(native_portal.items())[-1]
-    result = target.python([DRIVER, text])
+def menu_opened_the_account(result, module, mac, expiry):
+    """Checks what menu_to_account.py saw, run with `module`."""
     assert result.returncode == 0, result.stderr
     seen = json.loads(result.stdout.splitlines()[-1])
 
-    assert seen["module"] == str(target.build / "lib" / "Launcher.so")
+    assert seen["module"] == str(module)
     assert seen["titles"][3] == "Account Info"
     assert seen["moves"] == [1, 2, 3]
     assert seen["opened"] == "AccountInfo"
@@ -48,3 +48,16 @@ def test_menu_opens_the_account_of_a_native_portal(target, native_portal):
     # "cancel" closed both screens, and the menu removed its folder.
     assert seen["tmp_dir"] == [True, False]
     assert seen["open_screens"] == 0
+
+
+def test_menu_opens_the_account_of_a_native_portal(target, native_portal):
+    mac, (expiry, text) = sorted(native_portal.items())[-1]
+    result = target.python([DRIVER, text])
+    menu_opened_the_account(result, target.build / "lib" / "Launcher.so", mac, expiry)
+
+
+def test_the_package_s_module_runs_in_trixie_s_python(target, trixie_root, unpacked, native_portal):
+    mac, (expiry, text) = sorted(native_portal.items())[-1]
+    lib = unpacked / "data" / "usr" / "lib" / "enigma2" / "python" / "Plugins" / "Extensions" / "Vexilo"
+    result = target.python([DRIVER, text], sysroot=trixie_root, lib=lib)
+    menu_opened_the_account(result, lib / "Launcher.so", mac, expiry)

@@ -36,26 +36,27 @@ receivers="armhf arm64"
 # What every interpreter's modules and the suites need: the C library and
 # the libraries of the standard modules they import; Twisted, pytest and
 # their pure-Python dependencies (trixie's pytest-forked also needs py;
-# zope.interface falls back to Python where
-# its compiled part was built for another version); Pillow with its
-# libraries, for the main command.
-runtime="libc6 zlib1g libexpat1 libffi8 libssl3t64 libbz2-1.0 liblzma5 libzstd1 libuuid1 libgcc-s1 libatomic1"
+# zope.interface falls back to Python where its compiled part was built for
+# another version); Pillow with its libraries, for the main command.
+# Packages of one architecture carry its name; the rest are for all.
+on() { for p in "$@"; do echo "$p:$arch"; done; }
+runtime=$(on libc6 zlib1g libexpat1 libffi8 libssl3t64 libbz2-1.0 liblzma5 libzstd1 libuuid1 libgcc-s1 libatomic1)
 suites="python3-twisted python3-attr python3-automat python3-constantly python3-hyperlink python3-incremental
-        python3-idna python3-typing-extensions python3-zope.interface python3-pytest python3-pluggy
-        python3-iniconfig python3-packaging python3-pygments python3-pytest-forked python3-pytest-timeout"
-pillow="python3-pil libjpeg62-turbo libopenjp2-7 libtiff6 libdeflate0 libjbig0 liblerc4 libwebp7 libwebpmux3
-        libwebpdemux2 libsharpyuv0 libxcb1 libxau6 libxdmcp6 libbsd0 libmd0 libfreetype6 libpng16-16t64
-        libbrotli1 liblcms2-2 libimagequant0 libraqm0 libharfbuzz0b libfribidi0 libglib2.0-0t64 libgraphite2-3
-        libpcre2-8-0"
-interpreter() { echo "python$1-minimal libpython$1-minimal libpython$1-stdlib"; }
-debug() { echo "python$1-dbg libpython$1-dbg"; }
+        python3-idna python3-typing-extensions python3-pytest python3-pluggy python3-iniconfig python3-packaging
+        python3-pygments python3-pytest-forked python3-pytest-timeout $(on python3-zope.interface)"
+pillow=$(on python3-pil libjpeg62-turbo libopenjp2-7 libtiff6 libdeflate0 libjbig0 liblerc4 libwebp7 libwebpmux3 \
+            libwebpdemux2 libsharpyuv0 libxcb1 libxau6 libxdmcp6 libbsd0 libmd0 libfreetype6 libpng16-16t64 \
+            libbrotli1 liblcms2-2 libimagequant0 libraqm0 libharfbuzz0b libfribidi0 libglib2.0-0t64 libgraphite2-3 \
+            libpcre2-8-0)
+interpreter() { on "python$1-minimal" "libpython$1-minimal" "libpython$1-stdlib"; }
+debug() { on "python$1-dbg" "libpython$1-dbg"; }
 
 # RELEASE ARCH: the packages to unpack ("" when the release is not wanted);
 # forky's interpreters are taken where forky has them.
 packages() {
   case $1-$2 in
-    bullseye-$native) echo "python3.9-minimal libpython3.9-minimal" ;;
-    bookworm-$native) echo "libpython3.11-testsuite" ;;
+    bullseye-$native) on python3.9-minimal libpython3.9-minimal ;;
+    bookworm-$native) on libpython3.11-testsuite ;;
     trixie-$native) echo "$(interpreter 3.13) $(debug 3.13) $runtime $suites python3-py $pillow" ;;
     trixie-*) echo "$(interpreter 3.13) $runtime $suites python3-py" ;;
     forky-$native)
@@ -172,7 +173,7 @@ for release in $releases; do
   work=$root.new
   rm -rf "$work" "$root"
   mkdir -p "$work/debs"
-  (cd "$work/debs" && apt-get "${options[@]}" download -q $(printf "%s:$arch/$release " $wanted) >/dev/null)
+  (cd "$work/debs" && apt-get "${options[@]}" download -q $(printf "%s/$release " $wanted) >/dev/null)
   for deb in "$work"/debs/*.deb; do dpkg-deb -x "$deb" "$work"; done
   # Nothing here reads documentation or detached debugging symbols.
   rm -rf "$work/debs" "$work/usr/share/doc" "$work/usr/share/man" "$work/usr/lib/debug"
@@ -195,4 +196,8 @@ done
 [ "$arch" != "$native" ] || starters_of_machine
 [ "$arch" != "$native" ] || "$dest/bin/python3.12" -m compileall -q -j0 "$dest/trixie/usr/lib/python3/dist-packages" \
   >/dev/null 2>&1 || true
-echo "foreign interpreters for $arch in $dest: $(cd "$dest/bin" && ls | tr '\n' ' ')"
+if [ "$arch" = "$native" ]; then
+  echo "foreign interpreters in $dest/bin: $(cd "$dest/bin" && ls | tr '\n' ' ')"
+else
+  echo "trixie's Python 3.13 for $arch in $(roots)"
+fi
