@@ -5,10 +5,21 @@
 #   bash tools/run.sh [options]     (bash tools/run.sh --help lists them)
 # From a terminal the keyboard is the remote control; without one, a
 # short tour runs. Each run's pictures go to out/DATE-TIME/ (out/latest).
+# --python VERSION|PATH runs the receiver, and so the plug-in, under another
+# interpreter (tools/python-at-hand.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VEXILO_BUILD_DIR:-$root/build}
 python=/usr/bin/python3
+# The interpreter asked for with --python (viewer.options accepts the option).
+wanted=
+args=("$@")
+for i in "${!args[@]}"; do
+  case ${args[$i]} in
+    --python=*) wanted=${args[$i]#--python=} ;;
+    --python) wanted=${args[$((i + 1))]:-} ;;
+  esac
+done
 
 run() {
   exec env PYTHONPATH="$root/host:$root${PYTHONPATH:+:$PYTHONPATH}" \
@@ -23,6 +34,7 @@ if [ -x "$python" ]; then
   done
   PYTHONPATH="$root" PYTHONDONTWRITEBYTECODE=1 "$python" -m viewer.options "$@"
 fi
+[ -z "$wanted" ] || python=$("$root/tools/python-at-hand.sh" "$build" "$wanted")
 
 # Every package list but the receivers' cross toolchains, which running
 # here does not need.
@@ -42,4 +54,5 @@ if ! VEXILO_BUILD_DIR="$build" "$root/tools/build.sh" >"$log" 2>&1; then
   exit 1
 fi
 echo "Build done."
+[ -z "$wanted" ] || echo "The receiver runs under $("$python" -V 2>&1) ($python)."
 run "$@"

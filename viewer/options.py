@@ -60,6 +60,10 @@ def parser():
                    help="length of the emulator's channel streams (default 30)")
     p.add_argument("--sink", help="GStreamer audio sink for the channel audio "
                                   "(default: alsasink when this machine has a sound card)")
+    p.add_argument("--python", metavar="VERSION|PATH",
+                   help="run the receiver, and so the plug-in, under this interpreter: a version such as 3.13 "
+                        "(another Debian release's, unpacked into the build folder the first time) or a path "
+                        "(default: this machine's 3.11); one not at hand is refused with those that are")
     p.add_argument("--wav", metavar="FILE",
                    help="record the channel audio to this WAV file instead of playing it "
                         "(the default without a sound card: audio.wav in the run's folder)")

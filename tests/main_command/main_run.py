@@ -31,8 +31,8 @@ def command_env():
     return env
 
 
-def command(*args):
-    return [PYTHON, "-m", "viewer", *args]
+def command(*args, python=PYTHON):
+    return [str(python), "-m", "viewer", *args]
 
 
 def tmp_file(pid, path):
@@ -66,11 +66,12 @@ class MainRun:
         self.tmp = None
         self.kept = []
         self.env = {}
+        self.python = PYTHON
 
     def argv(self, *args):
         """The command line of a run with this run's folders."""
         recording = ["--wav", str(self.wav)] if "--sink" not in args else []
-        argv = command("--port", "0", "--out", str(self.out_parent), *recording, *args)
+        argv = command("--port", "0", "--out", str(self.out_parent), *recording, *args, python=self.python)
         if self.tmp is None:
             return argv
         self.kept = [self.tmp_path]
