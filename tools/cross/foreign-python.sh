@@ -173,7 +173,9 @@ for release in $releases; do
   work=$root.new
   rm -rf "$work" "$root"
   mkdir -p "$work/debs"
-  (cd "$work/debs" && apt-get "${options[@]}" download -q $(printf "%s/$release " $wanted) >/dev/null)
+  # Stale package lists (a version gone from the archive) get one update.
+  download() { (cd "$work/debs" && apt-get "${options[@]}" download -q $(printf "%s/$release " $wanted) >/dev/null); }
+  download || { apt-get "${options[@]}" update -qq && download; }
   for deb in "$work"/debs/*.deb; do dpkg-deb -x "$deb" "$work"; done
   # Nothing here reads documentation or detached debugging symbols.
   rm -rf "$work/debs" "$work/usr/share/doc" "$work/usr/share/man" "$work/usr/lib/debug"
