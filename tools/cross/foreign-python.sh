@@ -177,8 +177,10 @@ for release in $releases; do
   download() { (cd "$work/debs" && apt-get "${options[@]}" download -q $(printf "%s/$release " $wanted) >/dev/null); }
   download || { apt-get "${options[@]}" update -qq && download; }
   for deb in "$work"/debs/*.deb; do dpkg-deb -x "$deb" "$work"; done
-  # Nothing here reads documentation or detached debugging symbols.
-  rm -rf "$work/debs" "$work/usr/share/doc" "$work/usr/share/man" "$work/usr/lib/debug"
+  # Nothing here reads documentation or detached debugging symbols, nor
+  # links with libpython (the interpreters are linked statically).
+  rm -rf "$work/debs" "$work/usr/share/doc" "$work/usr/share/man" "$work/usr/lib/debug" \
+    "$work"/usr/lib/python3.*/config-* "$work"/usr/lib/*/libpython3.*
   # A merged-/usr release keeps its loader in usr/lib: qemu looks for it in lib.
   [ -e "$work/lib" ] || ln -s usr/lib "$work/lib"
   mv "$work" "$root"
