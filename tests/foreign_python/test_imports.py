@@ -46,8 +46,9 @@ def stable_abi(debug_headers):
 
 
 def weak_list():
-    """The names on weak_python.h's list: one WEAK_PYTHON(name, ...) line each."""
-    return set(re.findall(r"^\s*WEAK_PYTHON\(\s*(\w+)", WEAK_LIST.read_text(), re.M))
+    """The functions weak_python.h declares itself: those beyond the 3.11
+    limited API (one PyAPI_FUNC declaration each)."""
+    return set(re.findall(r"^\s*PyAPI_(?:FUNC|DATA)\([^)]*\)\s*(\w+)", WEAK_LIST.read_text(), re.M))
 
 
 def imported(library):
