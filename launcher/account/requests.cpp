@@ -28,8 +28,8 @@ constexpr auto account_text = back_to_front<55>("/portal.php?type=account_info&a
 
 }  // namespace
 
-py::object token_request() { return py::from_back_to_front(token_text.chars, sizeof token_text.chars); }
-py::object profile_request() { return py::from_back_to_front(profile_text.chars, sizeof profile_text.chars); }
-py::object account_request() { return py::from_back_to_front(account_text.chars, sizeof account_text.chars); }
+py::object token_request() { return py::from_back_to_front(token_text.chars); }
+py::object profile_request() { return py::from_back_to_front(profile_text.chars); }
+py::object account_request() { return py::from_back_to_front(account_text.chars); }
 
 }  // namespace launcher::account

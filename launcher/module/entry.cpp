@@ -1,6 +1,7 @@
 // The extension's entry point: multi-phase initialisation whose execution
 // step runs the module body.
 #include "body.h"
+#include "py/fallbacks.h"
 #include "python_version.h"
 
 namespace {
@@ -35,5 +36,6 @@ PyModuleDef definition = {
 
 extern "C" __attribute__((visibility("default"))) PyObject* PyInit_Launcher() {
     if (!launcher::python_version_matches()) return nullptr;
+    py::choose_calls();
     return PyModuleDef_Init(&definition);
 }

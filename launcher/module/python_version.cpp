@@ -6,26 +6,37 @@ namespace launcher {
 
 namespace {
 
-#define LAUNCHER_TEXT(x) #x
-#define LAUNCHER_VERSION_TEXT(major, minor) LAUNCHER_TEXT(major) "." LAUNCHER_TEXT(minor)
-constexpr char built_for[] = LAUNCHER_VERSION_TEXT(PY_MAJOR_VERSION, PY_MINOR_VERSION);
+constexpr unsigned long oldest = 0x030B0000;  // the stable ABI the module is built on: 3.11
+
+// Whether `text` holds `word` before its end or its first '('.
+bool says_before_parenthesis(const char* text, const char* word) {
+    for (; *text && *text != '('; ++text) {
+        unsigned i = 0;
+        while (word[i] && text[i] == word[i]) ++i;
+        if (!word[i]) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
-// An extension is tied to the minor version of the interpreter's C interface
-// (object layouts, inline code), which nothing at load time checks. Only
-// functions that every 3.x exports are called here.
+// An older interpreter lacks functions and layouts of the 3.11 stable ABI,
+// and a free-threaded one lays its objects out differently from what the
+// stable ABI describes, so neither may reach the module's body: this check
+// touches no object and calls only functions that every 3.x exports.
 bool python_version_matches() {
-    const char* running = Py_GetVersion();  // "3.11.2 (main, ...) [GCC ...]"
-    unsigned i = 0;
-    while (built_for[i] && built_for[i] == running[i]) ++i;
-    if (!built_for[i] && (running[i] < '0' || running[i] > '9')) return true;
+    // "3.13.5 (main, ...) [GCC ...]"; free-threaded: "3.14.0 free-threading build (main, ...)"
+    const char* running = Py_GetVersion();
+    const bool too_old = !&Py_Version || Py_Version < oldest;  // Py_Version came with 3.11
+    const bool free_threaded = says_before_parenthesis(running, "free-threading");
+    if (!too_old && !free_threaded) return true;
     char version[16];
     unsigned n = 0;
     while (n + 1 < sizeof version && running[n] && running[n] != ' ') version[n] = running[n], ++n;
     version[n] = 0;
-    PyErr_Format(PyExc_ImportError, "Launcher was built for Python %s and cannot be loaded by Python %s",
-                 built_for, version);
+    PyErr_Format(PyExc_ImportError,
+                 "Launcher needs Python 3.11 or later with the GIL (the stable ABI) and cannot be loaded by Python %s%s",
+                 version, free_threaded ? " (free-threaded)" : "");
     return false;
 }
 

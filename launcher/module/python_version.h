@@ -3,8 +3,9 @@
 
 namespace launcher {
 
-// True when the running interpreter has the major.minor version the module
-// was compiled for; otherwise sets an ImportError that names both.
+// True when the running interpreter can load the module: CPython 3.11 or
+// later, built with the GIL. Otherwise sets an ImportError that names the
+// running interpreter and what the module needs.
 [[nodiscard]] bool python_version_matches();
 
 }  // namespace launcher

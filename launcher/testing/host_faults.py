@@ -12,3 +12,8 @@ def failing(*args, **kwargs):
 
 class BrokenScreen:
     __init__ = failing
+
+
+class BrokenText:
+    """A value that cannot be written as text."""
+    __format__ = __str__ = failing

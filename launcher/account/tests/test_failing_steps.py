@@ -23,10 +23,14 @@ def no_deferred(*args, **kwargs):
 
 
 def twisted_text(call):
-    """What Python itself raises for `call`, to compare with."""
-    with pytest.raises(Exception) as caught:
+    """What Python itself raises for `call`, to compare with (None: nothing;
+    newer Twisted releases take a callback that is not callable and fail only
+    when the reply comes)."""
+    try:
         call()
-    return type(caught.value), str(caught.value)
+    except Exception as error:
+        return type(error), str(error)
+    return None
 
 
 def call_api(screen, callback=lambda body: None):
@@ -63,6 +67,9 @@ def test_the_first_error_reaches_the_caller(boot, change, call, expected):
             setattr(launcher, name, value)
     if callable(expected):
         expected = expected()
+    if expected is None:
+        assert call(screen) is None
+        return
     with pytest.raises(expected[0]) as caught:
         call(screen)
     assert str(caught.value) == expected[1]

@@ -70,9 +70,10 @@ def env(portal):
         import Launcher
 
         # A release build's reference counting is invisible to the counter:
-        # every leak would pass unseen.
+        # every leak would pass unseen. Built against the debug headers, the
+        # stable ABI counts through the interpreter's _Py_IncRef/_Py_DecRef.
         with open(Launcher.__file__, "rb") as f:
-            assert b"_Py_RefTotal" in f.read(), "%s is not built against the debug headers" % Launcher.__file__
+            assert b"_Py_IncRef" in f.read(), "%s is not built against the debug headers" % Launcher.__file__
         yield Env(rx, Launcher, portal)
     finally:
         remove_tmp_dir()

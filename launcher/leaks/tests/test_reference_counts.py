@@ -16,20 +16,13 @@ from types import SimpleNamespace
 
 import pytest
 from conftest import TMP_DIR
-from launcher.testing.host_faults import BrokenScreen, HostFailure, failing
+from launcher.testing.host_faults import BrokenScreen, BrokenText, HostFailure, failing
 from twisted.internet.error import ConnectionDone, DNSLookupError
 from twisted.python.failure import Failure
 
 WARMUP, CALLS, ROUNDS = 20, 40, 2
 DELETE = object()
 MAC = "00:1A:79:00:00:01"
-
-
-class BrokenText:
-    def __format__(self, spec=""):
-        raise HostFailure("from the receiver")
-
-    __str__ = __format__
 
 
 class EveryOtherRead:

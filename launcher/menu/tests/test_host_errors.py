@@ -1,6 +1,6 @@
 """Errors of the receiver reach whoever called into the menu, unchanged."""
 import pytest
-from launcher.testing.host_faults import BrokenScreen, HostFailure, failing
+from launcher.testing.host_faults import BrokenScreen, BrokenText, HostFailure, failing
 
 
 @pytest.mark.parametrize("name, replacement", [
@@ -86,9 +86,10 @@ def test_a_failing_step_of_the_highlight_reaches_the_caller(rx, launcher, change
     (remove_item("entry_2"), "keyRight", KeyError, "'entry_2'"),
     (delete("Label"), "buildSkin", NameError, "name 'Label' is not defined"),
     (delete("Ver"), "buildSkin", NameError, "name 'Ver' is not defined"),
+    (replace("Ver", BrokenText()), "buildSkin", HostFailure, "from the receiver"),
     (delete("VexiloSeries"), "buildSkin", NameError, "name 'VexiloSeries' is not defined"),
 ], ids=["checkTmp without fileExists", "__delTmp without fileExists", "move without entry_2",
-        "buildSkin without Label", "buildSkin without Ver", "buildSkin without VexiloSeries"])
+        "buildSkin without Label", "buildSkin without Ver", "Ver cannot be written", "buildSkin without VexiloSeries"])
 def test_other_failing_steps_reach_the_caller(rx, launcher, change, call, error, text):
     screen = rx.session.open(launcher.VexiloLauncher)
     change(rx, launcher, screen)

@@ -33,7 +33,7 @@ static bool import_statement(handle ns, name module, const name* names, std::siz
     const object fromlist = object::steal(PyTuple_New(static_cast<Py_ssize_t>(count)));
     if (!fromlist) return false;
     for (std::size_t i = 0; i < count; ++i)
-        PyTuple_SET_ITEM(fromlist.ptr(), i, Py_NewRef(object_of(names[i])));  // the tuple takes it over
+        PyTuple_SetItem(fromlist.ptr(), Py_ssize_t(i), Py_NewRef(object_of(names[i])));  // the tuple takes it over
     LET(imported, import_module(ns, module, fromlist));
     for (std::size_t i = 0; i < count; ++i) {
         LET(value, import_name(imported, names[i]));

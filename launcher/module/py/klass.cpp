@@ -8,10 +8,10 @@ namespace {
 
 // The metaclass a class statement would pick for `bases` (one at least).
 object metaclass_of(handle bases) {
-    const Py_ssize_t count = PyTuple_GET_SIZE(bases.ptr());
-    PyTypeObject* winner = Py_TYPE(PyTuple_GET_ITEM(bases.ptr(), 0));
+    const Py_ssize_t count = PyObject_Size(bases.ptr());
+    PyTypeObject* winner = Py_TYPE(PyTuple_GetItem(bases.ptr(), 0));
     for (Py_ssize_t i = 1; i < count; ++i) {
-        PyTypeObject* candidate = Py_TYPE(PyTuple_GET_ITEM(bases.ptr(), i));
+        PyTypeObject* candidate = Py_TYPE(PyTuple_GetItem(bases.ptr(), i));
         if (PyType_IsSubtype(winner, candidate)) continue;
         if (PyType_IsSubtype(candidate, winner)) {
             winner = candidate;

@@ -1,5 +1,6 @@
 #include "method.h"
 
+#include "fallbacks.h"
 #include "values.h"
 
 #include <new>
@@ -86,9 +87,9 @@ bool bind_arguments(const method_state& m, frame& f, PyObject* const* args, Py_s
     const bool too_many = static_cast<std::size_t>(positional) > m.count;
     for (std::size_t i = 0; i < m.count && i < static_cast<std::size_t>(positional); ++i) f.args[i] = args[i];
 
-    const Py_ssize_t keywords = kwnames ? PyTuple_GET_SIZE(kwnames) : 0;
+    const Py_ssize_t keywords = kwnames ? PyObject_Size(kwnames) : 0;
     for (Py_ssize_t k = 0; k < keywords; ++k) {
-        PyObject* keyword = PyTuple_GET_ITEM(kwnames, k);
+        PyObject* keyword = PyTuple_GetItem(kwnames, k);
         const std::size_t i = param_index(m, keyword);
         if (i > max_params) return false;
         if (i == max_params) {
@@ -136,10 +137,15 @@ PyObject* call_method(PyObject* self, PyObject* const* args, size_t nargsf, PyOb
     return Py_XNewRef(result.ptr());
 }
 
+// A call with a tuple and a dict: the interpreter's own call, which goes on
+// through the vectorcall (the tuple call is what a vectorcall type must also
+// have; the interpreter turns to it only when asked for this slot itself).
+PyObject* call_with_tuple(PyObject* self, PyObject* args, PyObject* kwargs) { return PyObject_Call(self, args, kwargs); }
+
 // Looked up on an instance, a method binds to it like a plain function.
 PyObject* bind(PyObject* self, PyObject* instance, PyObject*) {
     if (!instance || instance == none_object()) return Py_NewRef(self);
-    return PyMethod_New(self, instance);
+    return interpreter.bind(self, instance);
 }
 
 int traverse(PyObject* self, visitproc visit, void* arg) {
@@ -158,7 +164,7 @@ void dealloc(PyObject* self) {
     PyTypeObject* type = Py_TYPE(self);
     PyObject_GC_UnTrack(self);
     as_method(self).~method_state();
-    type->tp_free(self);
+    PyObject_GC_Del(self);
     Py_DECREF(type);  // instances own their heap type
 }
 
@@ -177,7 +183,7 @@ object make_method_type() {
         {nullptr, 0, 0, 0, nullptr},
     };
     PyType_Slot slots[] = {
-        {Py_tp_call, reinterpret_cast<void*>(PyVectorcall_Call)},
+        {Py_tp_call, reinterpret_cast<void*>(call_with_tuple)},
         {Py_tp_descr_get, reinterpret_cast<void*>(bind)},
         {Py_tp_traverse, reinterpret_cast<void*>(traverse)},
         {Py_tp_clear, reinterpret_cast<void*>(clear)},
@@ -212,8 +218,7 @@ object stored_name(name class_name, name method) {
 object make_method(handle type, handle globals, name class_name, const method_info& def, runner run,
                    std::size_t index) {
     if (failed()) return {};
-    auto* tp = reinterpret_cast<PyTypeObject*>(type.ptr());
-    object self = object::steal(tp->tp_alloc(tp, 0));
+    object self = object::steal(PyType_GenericAlloc(reinterpret_cast<PyTypeObject*>(type.ptr()), 0));
     if (!self) return {};
     // The allocation is zero-filled and already tracked by the collector,
     // which sees null members until they are set.

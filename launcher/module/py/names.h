@@ -58,6 +58,8 @@ namespace py {
     X("plugins") X("Sonaro") X("sync") X("volLevel") X("runCmdAndSaveProcessIdToFile")                     \
     X("/tmp/.sonaro.pid") X("w") X("embedded null character") X("aurivox '") X("' '") X("'") X("'\"'\"'")    \
     X("Argument list too long")                                                                             \
+    /* what binds a method where the interpreter cannot (fallbacks.cpp) */                                  \
+    X("types") X("MethodType")                                                                              \
     /* the builtins the module takes its exception classes, constants and types from ("list" is above) */ \
     X("AttributeError") X("BaseException") X("Exception") X("NameError") X("SystemError") X("TypeError")     \
     X("UnicodeEncodeError") X("ValueError") X("None") X("True") X("False") X("int") X("str") X("dict")

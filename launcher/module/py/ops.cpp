@@ -1,12 +1,15 @@
 // The operations of object.h, values.h, number.h and text.h. Each first
 // looks at the pending error and does nothing while one is set.
 #include "call.h"
+#include "fallbacks.h"
 #include "number.h"
 #include "steps.h"
 #include "text.h"
+#include "text_builder.h"
 #include "values.h"
 
 #include <climits>
+#include <cstdint>
 #include <string.h>
 #include <unistd.h>
 
@@ -27,7 +30,7 @@ bool make_names() {
         }
     for (unsigned i = 0; i < keyword_count; ++i) {
         if (!keyword_tuples[i] && !(keyword_tuples[i] = PyTuple_New(1))) return false;
-        if (!PyTuple_GET_ITEM(keyword_tuples[i], 0)) PyTuple_SET_ITEM(keyword_tuples[i], 0, Py_NewRef(name_objects[i]));
+        if (!PyTuple_GetItem(keyword_tuples[i], 0)) PyTuple_SetItem(keyword_tuples[i], 0, Py_NewRef(name_objects[i]));
     }
     static constexpr name builtin_names[builtin_count] = {
         "AttributeError", "BaseException", "Exception", "NameError", "SystemError", "TypeError",
@@ -132,15 +135,15 @@ PyObject* sequence_item(PyObject* o, Py_ssize_t index) {
 PyObject* call(PyObject* callable, PyObject** argv, std::size_t positional, int keyword) {
     const bool named = keyword >= 0;
     if (blocked_args(argv, positional + named) || (!callable && missing_operand())) return nullptr;
-    return keep(PyObject_Vectorcall(callable, argv, positional | PY_VECTORCALL_ARGUMENTS_OFFSET,
-                                    named ? keyword_tuples[keyword] : nullptr));
+    return keep(interpreter.call(callable, argv, positional | PY_VECTORCALL_ARGUMENTS_OFFSET,
+                           named ? keyword_tuples[keyword] : nullptr));
 }
 
 PyObject* call_method(name method, PyObject** argv, std::size_t positional, int keyword) {
     const bool named = keyword >= 0;
     if (blocked_args(argv, positional + named)) return nullptr;
-    return keep(PyObject_VectorcallMethod(object_of(method), argv, positional | PY_VECTORCALL_ARGUMENTS_OFFSET,
-                                          named ? keyword_tuples[keyword] : nullptr));
+    return keep(interpreter.call_method(object_of(method), argv, positional | PY_VECTORCALL_ARGUMENTS_OFFSET,
+                                  named ? keyword_tuples[keyword] : nullptr));
 }
 
 namespace {
@@ -149,15 +152,14 @@ namespace {
 template <std::size_t N>
 [[gnu::always_inline]] inline PyObject* call_now(PyObject* callable, PyObject* (&argv)[N]) {
     if (blocked_args(argv + 1, N - 1) || (!callable && missing_operand())) return nullptr;
-    return keep(PyObject_Vectorcall(callable, argv + 1, (N - 1) | PY_VECTORCALL_ARGUMENTS_OFFSET, nullptr));
+    return keep(interpreter.call(callable, argv + 1, (N - 1) | PY_VECTORCALL_ARGUMENTS_OFFSET, nullptr));
 }
 
 // The same with self first among the arguments.
 template <std::size_t N>
 [[gnu::always_inline]] inline PyObject* call_method_now(name method, PyObject* (&argv)[N]) {
     if (blocked_args(argv + 1, N - 1)) return nullptr;
-    return keep(PyObject_VectorcallMethod(object_of(method), argv + 1, (N - 1) | PY_VECTORCALL_ARGUMENTS_OFFSET,
-                                          nullptr));
+    return keep(interpreter.call_method(object_of(method), argv + 1, (N - 1) | PY_VECTORCALL_ARGUMENTS_OFFSET, nullptr));
 }
 
 }  // namespace
@@ -189,11 +191,19 @@ PyObject* new_list() { return call_positional(builtin_objects[list_type]); }
 PyObject* new_dict() { return call_positional(builtin_objects[dict_type]); }
 PyObject* new_bytes(name text) { return call_method_positional(object_of(text), "encode"); }
 
-PyObject* pack(PyObject* const* items, Py_ssize_t count) {
-    if (blocked_args(items, std::size_t(count))) return nullptr;
-    PyObject* made = keep(PyTuple_New(count));
-    for (Py_ssize_t i = 0; made && i < count; ++i) PyTuple_SET_ITEM(made, i, Py_NewRef(items[i]));
+namespace {
+
+// A new tuple of the items.
+PyObject* new_tuple(PyObject* const* items, Py_ssize_t count) {
+    PyObject* made = PyTuple_New(count);
+    for (Py_ssize_t i = 0; made && i < count; ++i) PyTuple_SetItem(made, i, Py_NewRef(items[i]));
     return made;
+}
+
+}  // namespace
+
+PyObject* pack(PyObject* const* items, Py_ssize_t count) {
+    return blocked_args(items, std::size_t(count)) ? nullptr : keep(new_tuple(items, count));
 }
 
 PyObject* binary(PyObject* a, PyObject* b, int op) {
@@ -326,6 +336,23 @@ object call_with(handle callable, const number& a, const number& b) {
 
 // Text ------------------------------------------------------------------------
 
+namespace {
+
+// Whether the `length` bytes at `text` hold a NUL, looked at a word at a time.
+bool holds_nul(const char* text, std::size_t length) {
+    constexpr unsigned long ones = ~0UL / 0xFF, highs = ones << 7;  // 0x0101..., 0x8080...
+    std::size_t i = 0;
+    for (unsigned long w; i + sizeof w <= length; i += sizeof w) {
+        memcpy(&w, text + i, sizeof w);
+        if ((w - ones) & ~w & highs) return true;  // some byte of w is 0
+    }
+    for (; i < length; ++i)
+        if (!text[i]) return true;
+    return false;
+}
+
+}  // namespace
+
 int program_argument(handle text, object& reason) {
     if (blocked(text.ptr())) return -1;
     Py_ssize_t length = 0;
@@ -335,7 +362,7 @@ int program_argument(handle text, object& reason) {
         reason = str_of(reason);
         return reason ? 0 : -1;
     }
-    if (text_length(utf8) != length) {
+    if (holds_nul(utf8, std::size_t(length))) {
         reason = str("embedded null character");
         return 0;
     }
@@ -351,24 +378,31 @@ namespace detail {
 
 namespace {
 
-// The texts one after the other, as one str (every item a ready str).
+// a + b + ..., left to right.
+PyObject* add_all(PyObject* const* items, Py_ssize_t count) {
+    PyObject* sum = items[0];
+    for (Py_ssize_t i = 1; sum && i < count; ++i) sum = keep(PyNumber_Add(sum, items[i]));
+    return sum;
+}
+
+// The texts one after the other, as one str (every item a str): their UTF-8
+// forms written into one buffer and read back as one str.
 PyObject* join(PyObject* const* items, Py_ssize_t count) {
-    Py_ssize_t length = 0;
-    Py_UCS4 widest = 0;
-    for (Py_ssize_t i = 0; i < count; ++i) {
-        if (PyUnicode_READY(items[i]) < 0) return nullptr;
-        length += PyUnicode_GET_LENGTH(items[i]);
-        widest = widest > PyUnicode_MAX_CHAR_VALUE(items[i]) ? widest : PyUnicode_MAX_CHAR_VALUE(items[i]);
+    {
+        text_builder text;
+        for (Py_ssize_t i = 0; i < count; ++i) {
+            Py_ssize_t length = 0;
+            const char* const utf8 = PyUnicode_AsUTF8AndSize(items[i], &length);
+            if (!utf8) break;
+            text.put(utf8, std::size_t(length));
+        }
+        const object joined = text.finish();
+        if (joined) return joined.ptr();
     }
-    PyObject* made = PyUnicode_New(length, widest);
-    Py_ssize_t at = 0;
-    for (Py_ssize_t i = 0; made && i < count; at += PyUnicode_GET_LENGTH(items[i++])) {
-        if (widest < 256)  // every item is Latin-1 as the result is: plain copies
-            memcpy(PyUnicode_1BYTE_DATA(made) + at, PyUnicode_DATA(items[i]), size_t(PyUnicode_GET_LENGTH(items[i])));
-        else
-            PyUnicode_CopyCharacters(made, at, items[i], 0, PyUnicode_GET_LENGTH(items[i]));
-    }
-    return made;
+    // A lone surrogate has no UTF-8 form: such texts are added one by one.
+    if (!PyErr_ExceptionMatches(exception(exc::UnicodeEncodeError))) return nullptr;
+    PyErr_Clear();
+    return add_all(items, count);
 }
 
 }  // namespace
@@ -377,44 +411,48 @@ PyObject* concat(PyObject* const* items, Py_ssize_t count) {
     if (blocked_args(items, std::size_t(count))) return nullptr;
     bool texts = true;
     for (Py_ssize_t i = 0; i < count; ++i) texts = texts && is_exact(items[i], str_type);
-    if (texts) return keep(join(items, count));
     // Anything else adds as `+` does, left to right.
-    PyObject* sum = items[0];
-    for (Py_ssize_t i = 1; sum && i < count; ++i) sum = keep(PyNumber_Add(sum, items[i]));
-    return sum;
+    return texts ? join(items, count) : add_all(items, count);
 }
 
 PyObject* format(pattern p, PyObject* value) {
     if (blocked(value)) return nullptr;
     // "{}" gives format(value, "").
     const object formatted = object::steal(PyObject_Format(value, object_of("")));
-    if (!formatted || PyUnicode_READY(formatted.ptr()) < 0) return nullptr;
+    if (!formatted) return nullptr;
     PyObject* const items[] = {object_of(p.head), formatted.ptr(), object_of(p.tail)};
-    return keep(join(items, 3));
+    return join(items, 3);
 }
 
 PyObject* replace(PyObject* text, name old, name replacement) {
     if (blocked(text)) return nullptr;
     // Most texts hold no `old` at all: they are their own result.
     PyObject* const pattern = object_of(old);
-    if (is_exact(text, str_type) && PyUnicode_GET_LENGTH(pattern) == 1) {
-        const Py_ssize_t at = PyUnicode_FindChar(text, PyUnicode_READ_CHAR(pattern, 0), 0, PY_SSIZE_T_MAX, 1);
-        if (at == -2) return nullptr;
-        if (at == -1) return keep(Py_NewRef(text));
+    if (is_exact(text, str_type)) {
+        const int found = PySequence_Contains(text, pattern);
+        if (found < 0) return nullptr;
+        if (!found) return keep(Py_NewRef(text));
     }
     return keep(PyUnicode_Replace(text, pattern, object_of(replacement), -1));
 }
 
 }  // namespace detail
 
-object from_back_to_front(const char* chars, std::size_t length) {
-    if (PyErr_Occurred()) return {};
-    PyObject* made = PyUnicode_New(Py_ssize_t(length), 127);
-    if (made) {
-        Py_UCS1* out = PyUnicode_1BYTE_DATA(made);
-        for (std::size_t i = 0; i < length; ++i) out[i] = Py_UCS1(chars[length - 1 - i]);
+namespace detail {
+
+PyObject* ascii_back_to_front(const char* chars, std::size_t length) {
+    if (PyErr_Occurred()) return nullptr;
+    char text[max_back_to_front];
+    std::size_t i = 0;
+    for (uint32_t w; i + sizeof w <= length; i += sizeof w) {  // four characters a step, turned round in a word
+        memcpy(&w, chars + length - sizeof w - i, sizeof w);
+        w = w >> 24 | (w >> 8 & 0xFF00) | (w << 8 & 0xFF0000) | w << 24;
+        memcpy(text + i, &w, sizeof w);
     }
-    return object::steal(made);
+    for (; i < length; ++i) text[i] = chars[length - 1 - i];
+    return keep(PyUnicode_DecodeUTF8(text, Py_ssize_t(length), nullptr));
 }
+
+}  // namespace detail
 
 }  // namespace py

@@ -7,23 +7,22 @@
 
 namespace py {
 
-text_builder::~text_builder() { PyMem_Free(data_); }
+text_builder::~text_builder() {
+    if (data_ != inline_) PyMem_Free(data_);
+}
 
-void text_builder::put(const void* data, std::size_t length) {
-    if (!length) return;  // nothing to copy, and maybe no buffer yet
-    if (size_ + length > capacity_) {
-        if (PyErr_Occurred()) return;  // the text is lost already
-        const std::size_t capacity = (size_ + length) * 2 + 8192;
-        char* grown = static_cast<char*>(PyMem_Realloc(data_, capacity));
-        if (!grown) {
-            PyErr_NoMemory();
-            return;
-        }
-        data_ = grown;
-        capacity_ = capacity;
+void text_builder::put_growing(const void* data, std::size_t length) {
+    if (PyErr_Occurred()) return;  // the text is lost already
+    const std::size_t capacity = (size_ + length) * 2 + 8192;
+    char* grown = static_cast<char*>(PyMem_Realloc(data_ == inline_ ? nullptr : data_, capacity));
+    if (!grown) {
+        PyErr_NoMemory();
+        return;
     }
-    memcpy(data_ + size_, data, length);
-    size_ += length;
+    if (data_ == inline_) memcpy(grown, inline_, size_);
+    data_ = grown;
+    capacity_ = capacity;
+    put(data, length);
 }
 
 void text_builder::put_number(long n) {
@@ -43,7 +42,9 @@ void text_builder::put_format(handle value) {
     const object formatted = format("{}", value);
     if (!formatted) return;
     const object utf8 = object::steal(PyUnicode_AsEncodedString(formatted.ptr(), "utf-8", "surrogatepass"));
-    if (utf8) put(PyBytes_AS_STRING(utf8.ptr()), std::size_t(PyBytes_GET_SIZE(utf8.ptr())));
+    char* data = nullptr;
+    Py_ssize_t length = 0;
+    if (utf8 && PyBytes_AsStringAndSize(utf8.ptr(), &data, &length) == 0) put(data, std::size_t(length));
 }
 
 object text_builder::finish() const {

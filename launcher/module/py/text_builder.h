@@ -4,6 +4,7 @@
 #include "object.h"
 
 #include <cstddef>
+#include <string.h>
 
 namespace py {
 
@@ -16,7 +17,11 @@ public:
     text_builder& operator=(const text_builder&) = delete;
     ~text_builder();
 
-    void put(const void* data, std::size_t length);
+    void put(const void* data, std::size_t length) {
+        if (size_ + length > capacity_) return put_growing(data, length);
+        memcpy(data_ + size_, data, length);
+        size_ += length;
+    }
     void put_number(long n);
     // The text form of `value`, as str.format gives it for "{}".
     void put_format(handle value);
@@ -25,8 +30,14 @@ public:
     object finish() const;
 
 private:
-    char* data_ = nullptr;
-    std::size_t size_ = 0, capacity_ = 0;
+    void put_growing(const void* data, std::size_t length);
+
+    // Short texts (a command, an address) are written without a heap buffer.
+    static constexpr std::size_t inline_size = 256;
+
+    char inline_[inline_size];
+    char* data_ = inline_;
+    std::size_t size_ = 0, capacity_ = inline_size;
 };
 
 }  // namespace py
