@@ -19,8 +19,11 @@ from at_hand import FOLDER, LIB, REPO, interpreter, run
 STABLE_ABI_LIST = FOLDER / "bookworm" / "usr" / "lib" / "python3.11" / "test" / "test_stable_abi_ctypes.py"
 WEAK_LIST = REPO / "launcher" / "module" / "weak_python.h"
 # The reference-leak build (lib-dbg) uses the debug headers, whose counting
-# functions belong to the ABI of debug builds.
-LIBRARIES = {"release": LIB / "Launcher.so", "debug headers": LIB.parent / "lib-dbg" / "Launcher.so"}
+# functions belong to the ABI of debug builds; the limited-only build
+# (lib-limited) calls __wrap_NAME for each function of the weak list, which
+# no interpreter has, so that its limited-API fallbacks run.
+LIBRARIES = {"release": LIB / "Launcher.so", "debug headers": LIB.parent / "lib-dbg" / "Launcher.so",
+             "limited only": LIB.parent / "lib-limited" / "Launcher.so"}
 # Feature groups of the list that a Linux build never has.
 NOT_LINUX = {"MS_WINDOWS", "USE_STACKCHECK"}
 
@@ -45,10 +48,11 @@ def stable_abi(debug_headers):
     return names
 
 
-def weak_list():
-    """The functions weak_python.h declares itself: those beyond the 3.11
-    limited API (one PyAPI_FUNC declaration each)."""
-    return set(re.findall(r"^\s*PyAPI_(?:FUNC|DATA)\([^)]*\)\s*(\w+)", WEAK_LIST.read_text(), re.M))
+def weak_list(which="release"):
+    """The functions weak_python.h declares itself, those beyond the 3.11
+    limited API (one PyAPI_FUNC line each), as the build `which` names them."""
+    names = set(re.findall(r"^PyAPI_FUNC\([^)]*\)\s*(\w+)\(", WEAK_LIST.read_text(), re.M))
+    return {"__wrap_" + name for name in names} if which == "limited only" else names
 
 
 def imported(library):
@@ -78,17 +82,18 @@ def exports(name):
 
 @pytest.mark.parametrize("which", LIBRARIES)
 def test_imports_are_the_3_11_stable_abi_or_weak(which):
-    unlisted = imported(LIBRARIES[which]) - stable_abi(which == "debug headers") - weak_list()
+    unlisted = imported(LIBRARIES[which]) - stable_abi(which == "debug headers") - weak_list(which)
     assert not unlisted, f"outside the 3.11 stable ABI and the weak list: {sorted(unlisted)}"
 
 
 # Each interpreter with the builds it loads: the debug ones also run the
 # reference-leak build.
-INTERPRETERS = [(name, "release") for name in ("3.11", "3.12", "3.13", "3.14", "3.15")] + \
+INTERPRETERS = [(name, which) for name in ("3.11", "3.12", "3.13", "3.14", "3.15") for which in LIBRARIES
+                if which != "debug headers"] + \
                [(name, which) for name in ("3.11d", "3.13d", "3.14d") for which in LIBRARIES]
 
 
 @pytest.mark.parametrize("name, which", INTERPRETERS)
 def test_each_interpreter_exports_every_import_but_the_weak_ones(name, which):
-    missing = imported(LIBRARIES[which]) - weak_list() - exports(name)
+    missing = imported(LIBRARIES[which]) - weak_list(which) - exports(name)
     assert not missing, f"Python {name} lacks {sorted(missing)}"
