@@ -57,7 +57,7 @@ namespace py {
     X("Failed to get url, reload Geners....") X("Failed to get url : ") X("reloadToken") X("rePlay")        \
     X("plugins") X("Sonaro") X("sync") X("volLevel") X("runCmdAndSaveProcessIdToFile")                     \
     X("/tmp/.sonaro.pid") X("w") X("embedded null character") X("aurivox '") X("' '") X("'") X("'\"'\"'")    \
-    X("Argument list too long")                                                                             \
+    X("Argument list too long") X("sysconf") X("SC_PAGE_SIZE")                                              \
     /* what binds a method where the interpreter cannot (fallbacks.cpp) */                                  \
     X("types") X("MethodType")                                                                              \
     /* the builtins the module takes its exception classes, constants and types from ("list" is above) */ \

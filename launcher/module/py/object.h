@@ -12,6 +12,9 @@
 // set. The pending error is what every operation looks at first: once a
 // step failed, every later one does nothing, so the first error reaches the
 // caller unchanged and nothing runs in the interpreter while an error is set.
+// The module keeps its own record of it (`failed()`), set by every operation
+// that fails and cleared where the error is, so that looking is a load, not
+// a call into the interpreter.
 //
 // The operations live out of line (ops.cpp), so a call site stays a few
 // instructions; names are places in the name table (names.h).
@@ -27,6 +30,9 @@ namespace py {
 class object;
 
 namespace detail {
+
+// Whether the error of the running call is pending (`failed()`).
+extern bool pending;
 
 // Hands the new reference `o` (null: failed, error set) to the current call
 // and returns it. Each operation below returns what it made this way, or
@@ -124,6 +130,20 @@ inline object handle::operator[](name key) const { return object::kept(detail::g
 inline object handle::at(Py_ssize_t index) const { return object::kept(detail::sequence_item(p_, index)); }
 
 // Whether a step failed: the error is pending.
-inline bool failed() { return PyErr_Occurred() != nullptr; }
+inline bool failed() { return detail::pending; }
+
+// Where the interpreter calls into the module (a method, the module body):
+// the call's record of the pending error starts clear, and the caller's
+// comes back when it returns (the error itself goes to the caller).
+class entry {
+public:
+    entry() { detail::pending = false; }
+    entry(const entry&) = delete;
+    entry& operator=(const entry&) = delete;
+    ~entry() { detail::pending = outer_; }
+
+private:
+    bool outer_ = detail::pending;
+};
 
 }  // namespace py
