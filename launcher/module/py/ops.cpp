@@ -32,13 +32,9 @@ bool make_names() {
         if (!keyword_tuples[i] && !(keyword_tuples[i] = PyTuple_New(1))) return false;
         if (!PyTuple_GetItem(keyword_tuples[i], 0)) PyTuple_SetItem(keyword_tuples[i], 0, Py_NewRef(name_objects[i]));
     }
-    static constexpr name builtin_names[builtin_count] = {
-        "AttributeError", "BaseException", "Exception", "NameError", "SystemError", "TypeError",
-        "UnicodeEncodeError", "ValueError", "None", "True", "False", "int", "list", "str", "dict",
-    };
     for (unsigned i = 0; i < builtin_count; ++i) {
         if (builtin_objects[i]) continue;
-        PyObject* const key = object_of(builtin_names[i]);
+        PyObject* const key = name_objects[first_builtin + i];
         PyObject* found = PyDict_GetItemWithError(PyEval_GetBuiltins(), key);
         if (!found) {
             if (!PyErr_Occurred()) PyErr_Format(PyExc_ImportError, "the builtins lack %U", key);
@@ -89,6 +85,10 @@ namespace detail {
 namespace {
 PyObject** kept_items = nullptr;
 Py_ssize_t kept_capacity = 0;
+#ifdef Py_REF_DEBUG
+unsigned* kept_drops = nullptr;  // how often each place was dropped
+PyObject* untaken = nullptr;     // the last one kept, until an object takes its place
+#endif
 }  // namespace
 Py_ssize_t kept_count = 0;
 bool pending = false;
@@ -105,6 +105,12 @@ namespace {
         return nullptr;
     }
     kept_items = grown;
+#ifdef Py_REF_DEBUG
+    auto* drops = static_cast<unsigned*>(PyMem_Realloc(kept_drops, std::size_t(capacity) * sizeof(unsigned)));
+    if (!drops) Py_FatalError("Launcher: no memory to check the kept references");
+    for (Py_ssize_t i = kept_capacity; i < capacity; ++i) drops[i] = 0;
+    kept_drops = drops;
+#endif
     kept_capacity = capacity;
     return keep(o);
 }
@@ -115,14 +121,35 @@ PyObject* keep(PyObject* o) {
     if (!o) return pending = true, nullptr;
     if (kept_count == kept_capacity) return keep_in_more_room(o);
     kept_items[kept_count++] = o;
+#ifdef Py_REF_DEBUG
+    untaken = o;
+#endif
     return o;
 }
 
 // Dropped one at a time from the end: a drop may run Python code that makes
 // and drops results of its own above `from`.
 [[gnu::flatten]] void drop_kept(Py_ssize_t from) {
-    while (kept_count > from) Py_DECREF(kept_items[--kept_count]);
+    while (kept_count > from) {
+#ifdef Py_REF_DEBUG
+        ++kept_drops[kept_count - 1];
+#endif
+        Py_DECREF(kept_items[--kept_count]);
+    }
 }
+
+#ifdef Py_REF_DEBUG
+kept_place take_place(PyObject* p) {
+    if (!p || p != untaken) return {};
+    untaken = nullptr;
+    return {kept_count - 1, kept_drops[kept_count - 1]};
+}
+
+void check_place(const kept_place& place) {
+    if (place.at >= 0 && (place.at >= kept_count || kept_drops[place.at] != place.drops))
+        Py_FatalError("Launcher: an object was used after the scope that held it had dropped it");
+}
+#endif
 
 PyObject* get_attr(PyObject* o, name n) { return blocked(o) ? nullptr : keep(PyObject_GetAttr(o, object_of(n))); }
 
@@ -234,15 +261,15 @@ int contains(PyObject* container, PyObject* item) {
 bool append(PyObject* list, PyObject* item) { return call_method_positional(list, "append", item); }
 Py_ssize_t size(PyObject* o) { return blocked(o) ? -1 : noted(PyObject_Size(o), Py_ssize_t(-1)); }
 
-// Widget keys: one interned str per prefix ("entry_", "label_", "icon_",
-// next to each other in the table) and small number, made at its first use
-// and kept; other prefixes and larger numbers get a new str each time.
+// Widget keys: one interned str per prefix of PY_NUMBERED_PREFIXES and small
+// number, made at its first use and kept; other prefixes and larger numbers
+// get a new str each time.
 PyObject* numbered(name prefix, long n) {
     constexpr long cached = 16;
-    static PyObject* keys[3][cached];
+    static PyObject* keys[numbered_count][cached];
     if (failed()) return nullptr;
-    const unsigned slot = unsigned(prefix.index - name("entry_").index);
-    PyObject** key = slot < 3 && n >= 0 && n < cached ? &keys[slot][n] : nullptr;
+    const unsigned slot = unsigned(prefix.index - first_numbered);
+    PyObject** key = slot < numbered_count && n >= 0 && n < cached ? &keys[slot][n] : nullptr;
     if (key && *key) return *key;
     PyObject* made = PyUnicode_FromFormat("%s%ld", prefix.text(), n);
     if (made && key) {
@@ -254,7 +281,11 @@ PyObject* numbered(name prefix, long n) {
 
 }  // namespace detail
 
-object::object(handle h) : handle(detail::keep(Py_XNewRef(h.ptr()))) {}
+object::object(handle h) : handle(detail::keep(Py_XNewRef(h.ptr()))) {
+#ifdef Py_REF_DEBUG
+    place_ = detail::take_place(p_);
+#endif
+}
 
 object raise(PyObject* type, name message) {
     PyErr_Format(type, "%U", object_of(message));
