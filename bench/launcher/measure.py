@@ -7,8 +7,13 @@ rendering, side by side in one process on the do-nothing receiver.
                                    switches collection on around each run)
 
 Prints one line per workload and implementation: name, implementation and
-the measured value."""
+the measured value. The garbage collector is run before each measured run
+and kept off during it: when a collection falls depends on what ran before,
+and its cost (about a third of a run on 3.13) is not the implementation's.
+"""
+import contextlib
 import ctypes
+import gc
 import json
 import sys
 import time
@@ -73,6 +78,16 @@ def same_skin(session):
     assert Launcher.VexiloLauncher(session).skin == plain.VexiloLauncher(session).skin
 
 
+@contextlib.contextmanager
+def collector_off():
+    gc.collect()
+    gc.disable()
+    try:
+        yield
+    finally:
+        gc.enable()
+
+
 def by_time(repeats):
     session = null_host.Session()
     same_skin(session)
@@ -81,9 +96,10 @@ def by_time(repeats):
         best = {impl: float("inf") for impl in runs}
         for _ in range(repeats):
             for impl, run in runs.items():
-                start = time.thread_time_ns()
-                run()
-                best[impl] = min(best[impl], time.thread_time_ns() - start)
+                with collector_off():
+                    start = time.thread_time_ns()
+                    run()
+                    best[impl] = min(best[impl], time.thread_time_ns() - start)
         for impl in runs:
             print("%s\t%s\t%d" % (name, impl, best[impl]))
 
@@ -96,9 +112,10 @@ def by_instructions(marks):
         for impl, module in IMPLEMENTATIONS:
             run = workload(module, session)
             run()  # warm
-            marks.bench_begin()
-            run()
-            marks.bench_end(("%s\t%s" % (name, impl)).encode())
+            with collector_off():
+                marks.bench_begin()
+                run()
+                marks.bench_end(("%s\t%s" % (name, impl)).encode())
 
 
 if __name__ == "__main__":

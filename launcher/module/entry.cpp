@@ -17,6 +17,7 @@ int exec_module(PyObject* module) {
                      "(use the module in sys.modules)");
         return -1;
     }
+    const py::entry call;
     const py::scope held;  // what the body makes, dropped when it ends
     if (!launcher::run_body(PyModule_GetDict(module))) return -1;
     body_has_run = true;

@@ -185,6 +185,24 @@ def test_both_settings_removed_reports_the_sink_first(screen, launcher):
         screen.startSonaro("http://127.0.0.1:1/a")
 
 
+@pytest.mark.parametrize("spare, started", [(1, True), (0, False)], ids=["one byte under 32 pages", "32 pages"])
+def test_the_longest_command_the_kernel_takes_is_started(spare, started, screen, argv_file, rx):
+    # The kernel takes one argument of at most 32 pages, its final NUL included.
+    limit = 32 * os.sysconf("SC_PAGE_SIZE")
+    prefix = "http://127.0.0.1:1/"
+    address = prefix + "a" * (limit - spare - len(prefix) - len("aurivox '' 'fakesink' '1.0'"))
+
+    screen.startSonaro(address)
+
+    if started:
+        rx.run_until(argv_file.exists)
+        assert recorded_args(argv_file) == [address, "fakesink", "1.0"]
+    else:
+        rx.run_until(lambda: True)
+        assert not argv_file.exists()
+        assert rx.log_lines() == ["Failed to get url : Argument list too long"]
+
+
 @pytest.mark.parametrize("address, reason", [
     ("http://127.0.0.1:1/a\0b", "embedded null character"),
     ("http://127.0.0.1:1/\ud800", "surrogates not allowed"),

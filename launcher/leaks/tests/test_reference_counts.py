@@ -20,7 +20,17 @@ from launcher.testing.host_faults import BrokenScreen, BrokenText, HostFailure, 
 from twisted.internet.error import ConnectionDone, DNSLookupError
 from twisted.python.failure import Failure
 
-WARMUP, CALLS, ROUNDS = 20, 40, 2
+CALLS = 40
+# 3.12 and later grow caches of their own as code warms up (seen: up to a
+# reference every two calls for some hundreds of calls, plain Python the
+# same): a longer warm-up and the round that grew least, which a leak of a
+# reference a call still fills.
+if sys.version_info >= (3, 12):
+    WARMUP, ROUNDS, LIMIT = 200, 3, CALLS * 3 // 4
+    settled = min
+else:
+    WARMUP, ROUNDS, LIMIT = 20, 2, CALLS // 4
+    settled = max
 DELETE = object()
 MAC = "00:1A:79:00:00:01"
 
@@ -438,4 +448,4 @@ def test_reference_count_stays_flat(env, make, raises, names):
                 pass
 
     deltas = growth(once)
-    assert max(deltas) < CALLS // 4, "total reference count grew by %s over %d calls" % (deltas, CALLS)
+    assert settled(deltas) < LIMIT, "total reference count grew by %s over %d calls" % (deltas, CALLS)

@@ -55,11 +55,11 @@ template <class... Args>
 object handle::operator()(const Args&... args) const {
     constexpr std::size_t positional = detail::positional_count<Args...>();
     if constexpr (positional == sizeof...(Args) && positional <= 1) {
-        return object::kept(detail::call_positional(p_, detail::value_of(args)...));
+        return object::kept(detail::call_positional(ptr(), detail::value_of(args)...));
     } else {
         // Slot 0 stays free so the callee may use it (PY_VECTORCALL_ARGUMENTS_OFFSET).
         PyObject* argv[] = {nullptr, detail::value_of(args)...};
-        return object::kept(detail::call(p_, argv + 1, positional, detail::keyword_of(args...)));
+        return object::kept(detail::call(ptr(), argv + 1, positional, detail::keyword_of(args...)));
     }
 }
 
@@ -67,9 +67,9 @@ template <class... Args>
 object handle::call(name method, const Args&... args) const {
     constexpr std::size_t positional = detail::positional_count<Args...>();
     if constexpr (positional == sizeof...(Args) && positional <= 2) {
-        return object::kept(detail::call_method_positional(p_, method, detail::value_of(args)...));
+        return object::kept(detail::call_method_positional(ptr(), method, detail::value_of(args)...));
     } else {
-        PyObject* argv[] = {nullptr, p_, detail::value_of(args)...};
+        PyObject* argv[] = {nullptr, ptr(), detail::value_of(args)...};
         return object::kept(detail::call_method(method, argv + 1, 1 + positional, detail::keyword_of(args...)));
     }
 }

@@ -42,6 +42,7 @@ PyObject* call_method_by_attribute(PyObject* name, PyObject* const* args, size_t
 // types.MethodType(function, instance).
 PyObject* method_by_types(PyObject* function, PyObject* instance) {
     static PyObject* method_type;  // kept for good once found
+    const entry call;
     const scope held;
     if (!method_type) method_type = Py_XNewRef(import(none(), "types").attr("MethodType").ptr());
     return Py_XNewRef(handle(method_type)(function, instance).ptr());

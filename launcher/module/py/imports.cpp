@@ -10,7 +10,7 @@ namespace py {
 static object import_module(handle ns, name module, handle fromlist) {
     if (failed()) return {};
     PyObject* hook = PyDict_GetItemWithError(PyEval_GetBuiltins(), object_of("__import__"));
-    if (!hook) return failed() ? object() : raise(PyExc_ImportError, "__import__");
+    if (!hook) return PyErr_Occurred() ? object::steal(nullptr) : raise(PyExc_ImportError, "__import__");
     return handle(hook)(str(module), ns, none(), fromlist, integer(0));
 }
 

@@ -20,7 +20,7 @@ object metaclass_of(handle bases) {
         PyErr_Format(exception(exc::TypeError),
                      "metaclass conflict: the metaclass of a derived class must be a (non-strict) "
                      "subclass of the metaclasses of all its bases");
-        return {};
+        return object::steal(nullptr);
     }
     return handle(reinterpret_cast<PyObject*>(winner));
 }

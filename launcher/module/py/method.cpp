@@ -121,6 +121,7 @@ bool bind_arguments(const method_state& m, frame& f, PyObject* const* args, Py_s
 
 PyObject* call_method(PyObject* self, PyObject* const* args, size_t nargsf, PyObject* kwnames) {
     const method_state& m = as_method(self);
+    const entry call;
     const scope held;  // what the call makes, dropped when it returns
     const Py_ssize_t positional = PyVectorcall_NARGS(nargsf);
     frame f{m.globals};
@@ -132,7 +133,7 @@ PyObject* call_method(PyObject* self, PyObject* const* args, size_t nargsf, PyOb
     const handle result = m.run(m.index, f);
     // A body's steps after a failed one did nothing: the first error goes on
     // to the caller as it was raised, whatever the body returned.
-    if (PyErr_Occurred()) return nullptr;
+    if (failed()) return nullptr;
     if (!result) PyErr_Format(exception(exc::SystemError), "%U() failed without an error", m.qualname.ptr());
     return Py_XNewRef(result.ptr());
 }
@@ -238,6 +239,7 @@ object frame::global(name n) const {
     PyObject* value = PyDict_GetItemWithError(globals.ptr(), key);
     if (!value && !PyErr_Occurred()) value = PyDict_GetItemWithError(PyEval_GetBuiltins(), key);
     if (!value && !PyErr_Occurred()) PyErr_Format(exception(exc::NameError), "name '%U' is not defined", key);
+    if (!value) detail::pending = true;
     return handle(value);
 }
 

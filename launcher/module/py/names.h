@@ -12,6 +12,22 @@ namespace py {
 // Keyword names come first: each also gets its one-name tuple.
 #define PY_KEYWORD_NAMES(X) X("settings") X("ignore_errors") X("headers") X("message") X("callback")
 
+// The builtins the module takes objects from when it is made (an imported
+// address each would cost more than its name): the exception classes it
+// raises and catches, then constants and types, each as its place and the
+// builtins' name. Their names follow the keywords in the table, in this
+// order, so each object's place is its name's place less the first's.
+#define PY_EXCEPTIONS(X)                                                                                   \
+    X(AttributeError, "AttributeError") X(BaseException, "BaseException") X(Exception, "Exception")       \
+    X(NameError, "NameError") X(SystemError, "SystemError") X(TypeError, "TypeError")                     \
+    X(UnicodeEncodeError, "UnicodeEncodeError") X(ValueError, "ValueError")
+#define PY_CONSTANTS(X)                                                                                    \
+    X(None, "None") X(True, "True") X(False, "False") X(int_type, "int") X(list_type, "list")            \
+    X(str_type, "str") X(dict_type, "dict")
+
+// The prefixes of the widget keys (numbered()), next in the table.
+#define PY_NUMBERED_PREFIXES(X) X("entry_") X("label_") X("icon_")
+
 #define PY_NAMES(X)                                                                                          \
     /* module body */                                                                                        \
     X("Screens.Screen") X("Screen") X("Components.ActionMap") X("ActionMap") X("Components.Label") X("Label") \
@@ -34,11 +50,11 @@ namespace py {
     X("callApi") X("url") X("Please wait....") X("errorCall") X("error") X("getToken") X("parseToken")       \
     X("data") X("emptyCall") X("checkIFvalide") X("playURL") X("ffmpeg_cmd") X("startSonaro")                \
     /* the main menu */                                                                                      \
-    X("pos") X("current") X("list") X("cancel") X("right") X("left") X("up") X("down") X("actions")          \
+    X("pos") X("current") X("cancel") X("right") X("left") X("up") X("down") X("actions")          \
     X("TarnixAction") X("onFirstExecBegin") X("onClose") X("onLayoutFinish") X("_VexiloLauncher__delTmp")    \
-    X("append") X("backwards") X("forward") X("Settings") X("open") X("close") X("Live TV") X("VODS")                     \
+    X("append") X("backwards") X("forward") X("Settings") X("open") X("close") X("Live TV") X("VODS")     \
     X("Video Ondemand") X("TV Shows") X("Account Info") X("Portals") X("Tarnix-Sonaro") X("&#xe30c;")        \
-    X("&#xe63a;") X("&#xe066;") X("&#xe853;") X("&#xe896;") X("&#xe03e;") X("&#xe8b8;") X("instance") X("entry_") X("label_") X("icon_")       \
+    X("&#xe63a;") X("&#xe066;") X("&#xe853;") X("&#xe896;") X("&#xe03e;") X("&#xe8b8;") X("instance")                                          \
     X("resize") X("setBackgroundColor") X("setForegroundColor") X("invalidate") X("#20DCE1E3")               \
     X("#20000000") X("/tmp/.Vexilo") X("makedirs") X("shutil") X("rmtree") X("format")                       \
     /* the account screen */                                                                                 \
@@ -57,20 +73,41 @@ namespace py {
     X("Failed to get url, reload Geners....") X("Failed to get url : ") X("reloadToken") X("rePlay")        \
     X("plugins") X("Sonaro") X("sync") X("volLevel") X("runCmdAndSaveProcessIdToFile")                     \
     X("/tmp/.sonaro.pid") X("w") X("embedded null character") X("aurivox '") X("' '") X("'") X("'\"'\"'")    \
-    X("Argument list too long")                                                                             \
+    X("Argument list too long") X("sysconf") X("SC_PAGE_SIZE")                                              \
     /* what binds a method where the interpreter cannot (fallbacks.cpp) */                                  \
-    X("types") X("MethodType")                                                                              \
-    /* the builtins the module takes its exception classes, constants and types from ("list" is above) */ \
-    X("AttributeError") X("BaseException") X("Exception") X("NameError") X("SystemError") X("TypeError")     \
-    X("UnicodeEncodeError") X("ValueError") X("None") X("True") X("False") X("int") X("str") X("dict")
+    X("types") X("MethodType")
 
 #define PY_NAME_TEXT(text) text "\0"
 #define PY_NAME_ONE(text) +1
-inline constexpr char names_text[] = PY_KEYWORD_NAMES(PY_NAME_TEXT) PY_NAMES(PY_NAME_TEXT);
+#define PY_BUILTIN_TEXT(place, text) text "\0"
+#define PY_BUILTIN_ONE(place, text) +1
+inline constexpr char names_text[] = PY_KEYWORD_NAMES(PY_NAME_TEXT) PY_EXCEPTIONS(PY_BUILTIN_TEXT)
+    PY_CONSTANTS(PY_BUILTIN_TEXT) PY_NUMBERED_PREFIXES(PY_NAME_TEXT) PY_NAMES(PY_NAME_TEXT);
 inline constexpr unsigned keyword_count = 0 PY_KEYWORD_NAMES(PY_NAME_ONE);
-inline constexpr unsigned name_count = keyword_count PY_NAMES(PY_NAME_ONE);
+inline constexpr unsigned first_builtin = keyword_count;
+inline constexpr unsigned builtin_count = 0 PY_EXCEPTIONS(PY_BUILTIN_ONE) PY_CONSTANTS(PY_BUILTIN_ONE);
+inline constexpr unsigned first_numbered = first_builtin + builtin_count;
+inline constexpr unsigned numbered_count = 0 PY_NUMBERED_PREFIXES(PY_NAME_ONE);
+inline constexpr unsigned name_count = first_numbered + numbered_count PY_NAMES(PY_NAME_ONE);
 #undef PY_NAME_TEXT
 #undef PY_NAME_ONE
+#undef PY_BUILTIN_TEXT
+#undef PY_BUILTIN_ONE
+
+// Each text stands in the table once (a second would never be found).
+consteval bool each_name_once() {
+    unsigned start[name_count] = {};
+    for (unsigned i = 0, at = 0; i < name_count; ++i, ++at)
+        for (start[i] = at; names_text[at];) ++at;
+    for (unsigned i = 0; i < name_count; ++i)
+        for (unsigned j = i + 1; j < name_count; ++j) {
+            unsigned k = 0;
+            while (names_text[start[i] + k] && names_text[start[i] + k] == names_text[start[j] + k]) ++k;
+            if (names_text[start[i] + k] == names_text[start[j] + k]) return false;
+        }
+    return true;
+}
+static_assert(each_name_once(), "a text stands in the name table once");
 
 // Not constexpr: reaching it at compile time makes the text's use an error.
 void text_is_not_in_the_name_table();
@@ -131,22 +168,13 @@ inline Py_ssize_t text_length(const char* text) {
     return n;
 }
 
-// The interpreter's objects the module uses, as the builtins hold them when
-// the module is made (an imported address each would cost more than its
-// name): the exception classes it raises and catches, in this order, then
-// the constants and types of `builtin`.
-enum class exc : unsigned char {
-    AttributeError,
-    BaseException,
-    Exception,
-    NameError,
-    SystemError,
-    TypeError,
-    UnicodeEncodeError,
-    ValueError,
-};
-enum builtin : unsigned { None = 8, True, False, int_type, list_type, str_type, dict_type, builtin_count };
-static_assert(None == static_cast<unsigned>(exc::ValueError) + 1, "the constants follow the exception classes");
+// The builtins' objects (PY_EXCEPTIONS, PY_CONSTANTS), at their places.
+#define PY_PLACE(place, text) place,
+#define PY_EXCEPTION_PLACE(place, text) exception_##place,
+enum class exc : unsigned char { PY_EXCEPTIONS(PY_PLACE) };
+enum builtin : unsigned { PY_EXCEPTIONS(PY_EXCEPTION_PLACE) PY_CONSTANTS(PY_PLACE) };
+#undef PY_PLACE
+#undef PY_EXCEPTION_PLACE
 extern PyObject* builtin_objects[builtin_count];
 inline PyObject* exception(exc e) { return builtin_objects[static_cast<unsigned>(e)]; }
 inline PyObject* none_object() { return builtin_objects[None]; }

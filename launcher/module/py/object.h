@@ -12,6 +12,9 @@
 // set. The pending error is what every operation looks at first: once a
 // step failed, every later one does nothing, so the first error reaches the
 // caller unchanged and nothing runs in the interpreter while an error is set.
+// The module keeps its own record of it (`failed()`), set by every operation
+// that fails and cleared where the error is, so that looking is a load, not
+// a call into the interpreter.
 //
 // The operations live out of line (ops.cpp), so a call site stays a few
 // instructions; names are places in the name table (names.h).
@@ -27,6 +30,9 @@ namespace py {
 class object;
 
 namespace detail {
+
+// Whether the error of the running call is pending (`failed()`).
+extern bool pending;
 
 // Hands the new reference `o` (null: failed, error set) to the current call
 // and returns it. Each operation below returns what it made this way, or
@@ -45,6 +51,20 @@ PyObject* sequence_item(PyObject* o, Py_ssize_t index);
 extern Py_ssize_t kept_count;
 void drop_kept(Py_ssize_t from);
 
+#ifdef Py_REF_DEBUG
+// The reference-debug build checks that an object is used only while its
+// call holds it: each place among the kept references counts its drops,
+// and an object remembers its place and that count when it was kept.
+struct kept_place {
+    Py_ssize_t at = -1;  // -1: not kept (borrowed, or kept for good)
+    unsigned drops = 0;
+};
+// The place of `p` if it was the last one kept and not yet taken (taking it).
+kept_place take_place(PyObject* p);
+// Stops the process if the place has been dropped since.
+void check_place(const kept_place& place);
+#endif
+
 }  // namespace detail
 
 class handle {
@@ -52,17 +72,24 @@ public:
     constexpr handle() = default;
     constexpr handle(PyObject* p) : p_(p) {}
 
-    PyObject* ptr() const { return p_; }
+    PyObject* ptr() const {
+#ifdef Py_REF_DEBUG
+        detail::check_place(place_);
+#endif
+        return p_;
+    }
     explicit operator bool() const { return p_ != nullptr; }
 
     object attr(name n) const;
-    [[nodiscard]] bool set_attr(name n, handle value) const { return detail::set_attr(p_, n, value.p_); }
+    [[nodiscard]] bool set_attr(name n, handle value) const { return detail::set_attr(ptr(), n, value.ptr()); }
 
     object operator[](handle key) const;
     object operator[](name key) const;
     object at(Py_ssize_t index) const;  // sequence item
-    [[nodiscard]] bool set_item(handle key, handle value) const { return detail::set_item(p_, key.p_, value.p_); }
-    [[nodiscard]] bool set_item(name key, handle value) const { return detail::set_named_item(p_, key, value.p_); }
+    [[nodiscard]] bool set_item(handle key, handle value) const {
+        return detail::set_item(ptr(), key.ptr(), value.ptr());
+    }
+    [[nodiscard]] bool set_item(name key, handle value) const { return detail::set_named_item(ptr(), key, value.ptr()); }
 
     // Calls the object; arguments are handles, then at most one keyword
     // argument made with py::kw().
@@ -75,6 +102,9 @@ public:
 
 protected:
     PyObject* p_ = nullptr;
+#ifdef Py_REF_DEBUG
+    detail::kept_place place_;
+#endif
 };
 
 class object : public handle {
@@ -88,6 +118,9 @@ public:
     static object kept(PyObject* p) {
         object o;
         o.p_ = p;
+#ifdef Py_REF_DEBUG
+        o.place_ = detail::take_place(p);
+#endif
         return o;
     }
 };
@@ -109,7 +142,7 @@ private:
 class ref : public handle {
 public:
     ref() = default;
-    ref(handle h) : handle(h.ptr()) { Py_XINCREF(p_); }
+    ref(handle h) : handle(h.ptr()) { Py_XINCREF(p_); }  // a place of its own: not checked
     ref(const ref& o) : handle(o.p_) { Py_XINCREF(p_); }
     ref& operator=(ref o) noexcept {
         std::swap(p_, o.p_);
@@ -118,12 +151,26 @@ public:
     ~ref() { Py_XDECREF(p_); }
 };
 
-inline object handle::attr(name n) const { return object::kept(detail::get_attr(p_, n)); }
-inline object handle::operator[](handle key) const { return object::kept(detail::get_item(p_, key.p_)); }
-inline object handle::operator[](name key) const { return object::kept(detail::get_named_item(p_, key)); }
-inline object handle::at(Py_ssize_t index) const { return object::kept(detail::sequence_item(p_, index)); }
+inline object handle::attr(name n) const { return object::kept(detail::get_attr(ptr(), n)); }
+inline object handle::operator[](handle key) const { return object::kept(detail::get_item(ptr(), key.ptr())); }
+inline object handle::operator[](name key) const { return object::kept(detail::get_named_item(ptr(), key)); }
+inline object handle::at(Py_ssize_t index) const { return object::kept(detail::sequence_item(ptr(), index)); }
 
 // Whether a step failed: the error is pending.
-inline bool failed() { return PyErr_Occurred() != nullptr; }
+inline bool failed() { return detail::pending; }
+
+// Where the interpreter calls into the module (a method, the module body):
+// the call's record of the pending error starts clear, and the caller's
+// comes back when it returns (the error itself goes to the caller).
+class entry {
+public:
+    entry() { detail::pending = false; }
+    entry(const entry&) = delete;
+    entry& operator=(const entry&) = delete;
+    ~entry() { detail::pending = outer_; }
+
+private:
+    bool outer_ = detail::pending;
+};
 
 }  // namespace py

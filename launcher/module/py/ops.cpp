@@ -1,6 +1,7 @@
 // The operations of object.h, values.h, number.h and text.h. Each first
 // looks at the pending error and does nothing while one is set.
 #include "call.h"
+#include "imports.h"
 #include "fallbacks.h"
 #include "number.h"
 #include "steps.h"
@@ -11,7 +12,6 @@
 #include <climits>
 #include <cstdint>
 #include <string.h>
-#include <unistd.h>
 
 namespace py {
 
@@ -32,16 +32,12 @@ bool make_names() {
         if (!keyword_tuples[i] && !(keyword_tuples[i] = PyTuple_New(1))) return false;
         if (!PyTuple_GetItem(keyword_tuples[i], 0)) PyTuple_SetItem(keyword_tuples[i], 0, Py_NewRef(name_objects[i]));
     }
-    static constexpr name builtin_names[builtin_count] = {
-        "AttributeError", "BaseException", "Exception", "NameError", "SystemError", "TypeError",
-        "UnicodeEncodeError", "ValueError", "None", "True", "False", "int", "list", "str", "dict",
-    };
     for (unsigned i = 0; i < builtin_count; ++i) {
         if (builtin_objects[i]) continue;
-        PyObject* const key = object_of(builtin_names[i]);
+        PyObject* const key = name_objects[first_builtin + i];
         PyObject* found = PyDict_GetItemWithError(PyEval_GetBuiltins(), key);
         if (!found) {
-            if (!failed()) PyErr_Format(PyExc_ImportError, "the builtins lack %U", key);
+            if (!PyErr_Occurred()) PyErr_Format(PyExc_ImportError, "the builtins lack %U", key);
             return false;
         }
         builtin_objects[i] = Py_NewRef(found);
@@ -55,19 +51,27 @@ namespace {
 // never gives one; reported all the same).
 bool missing_operand() {
     PyErr_Format(exception(exc::SystemError), "operation on a missing object");
-    return true;
+    return detail::pending = true;
 }
 
 // Whether an operation must not act: an error is pending, or an operand is
 // missing.
-[[gnu::always_inline]] inline bool blocked(PyObject* a) { return PyErr_Occurred() || (!a && missing_operand()); }
+[[gnu::always_inline]] inline bool blocked(PyObject* a) { return failed() || (!a && missing_operand()); }
 [[gnu::always_inline]] inline bool blocked(PyObject* a, PyObject* b) {
-    return PyErr_Occurred() || ((!a || !b) && missing_operand());
+    return failed() || ((!a || !b) && missing_operand());
+}
+
+// What an interpreter call answered (`failure` when it failed), with the
+// failure noted as the pending error.
+template <class T>
+[[gnu::always_inline]] inline T noted(T answer, T failure) {
+    if (answer == failure) detail::pending = true;
+    return answer;
 }
 
 // The same for a call's arguments (or any list of operands).
 [[gnu::always_inline]] inline bool blocked_args(PyObject* const* argv, std::size_t count) {
-    if (PyErr_Occurred()) return true;
+    if (failed()) return true;
     for (std::size_t i = 0; i < count; ++i)
         if (!argv[i]) return missing_operand();
     return false;
@@ -81,8 +85,13 @@ namespace detail {
 namespace {
 PyObject** kept_items = nullptr;
 Py_ssize_t kept_capacity = 0;
+#ifdef Py_REF_DEBUG
+unsigned* kept_drops = nullptr;  // how often each place was dropped
+PyObject* untaken = nullptr;     // the last one kept, until an object takes its place
+#endif
 }  // namespace
 Py_ssize_t kept_count = 0;
+bool pending = false;
 
 namespace {
 
@@ -92,9 +101,16 @@ namespace {
     if (!grown) {
         Py_DECREF(o);
         PyErr_NoMemory();
+        pending = true;
         return nullptr;
     }
     kept_items = grown;
+#ifdef Py_REF_DEBUG
+    auto* drops = static_cast<unsigned*>(PyMem_Realloc(kept_drops, std::size_t(capacity) * sizeof(unsigned)));
+    if (!drops) Py_FatalError("Launcher: no memory to check the kept references");
+    for (Py_ssize_t i = kept_capacity; i < capacity; ++i) drops[i] = 0;
+    kept_drops = drops;
+#endif
     kept_capacity = capacity;
     return keep(o);
 }
@@ -102,29 +118,50 @@ namespace {
 }  // namespace
 
 PyObject* keep(PyObject* o) {
-    if (!o) return nullptr;
+    if (!o) return pending = true, nullptr;
     if (kept_count == kept_capacity) return keep_in_more_room(o);
     kept_items[kept_count++] = o;
+#ifdef Py_REF_DEBUG
+    untaken = o;
+#endif
     return o;
 }
 
 // Dropped one at a time from the end: a drop may run Python code that makes
 // and drops results of its own above `from`.
 [[gnu::flatten]] void drop_kept(Py_ssize_t from) {
-    while (kept_count > from) Py_DECREF(kept_items[--kept_count]);
+    while (kept_count > from) {
+#ifdef Py_REF_DEBUG
+        ++kept_drops[kept_count - 1];
+#endif
+        Py_DECREF(kept_items[--kept_count]);
+    }
 }
+
+#ifdef Py_REF_DEBUG
+kept_place take_place(PyObject* p) {
+    if (!p || p != untaken) return {};
+    untaken = nullptr;
+    return {kept_count - 1, kept_drops[kept_count - 1]};
+}
+
+void check_place(const kept_place& place) {
+    if (place.at >= 0 && (place.at >= kept_count || kept_drops[place.at] != place.drops))
+        Py_FatalError("Launcher: an object was used after the scope that held it had dropped it");
+}
+#endif
 
 PyObject* get_attr(PyObject* o, name n) { return blocked(o) ? nullptr : keep(PyObject_GetAttr(o, object_of(n))); }
 
 bool set_attr(PyObject* o, name n, PyObject* value) {
-    return !blocked(o, value) && PyObject_SetAttr(o, object_of(n), value) == 0;
+    return !blocked(o, value) && noted(PyObject_SetAttr(o, object_of(n), value), -1) == 0;
 }
 
 PyObject* get_item(PyObject* o, PyObject* key) { return blocked(o, key) ? nullptr : keep(PyObject_GetItem(o, key)); }
 PyObject* get_named_item(PyObject* o, name key) { return get_item(o, object_of(key)); }
 
 bool set_item(PyObject* o, PyObject* key, PyObject* value) {
-    return !blocked(o, key) && (value || !missing_operand()) && PyObject_SetItem(o, key, value) == 0;
+    return !blocked(o, key) && (value || !missing_operand()) && noted(PyObject_SetItem(o, key, value), -1) == 0;
 }
 bool set_named_item(PyObject* o, name key, PyObject* value) { return set_item(o, object_of(key), value); }
 
@@ -186,7 +223,7 @@ PyObject* call_method_positional(PyObject* self, name method, PyObject* a, PyObj
     return call_method_now(method, argv);
 }
 
-PyObject* new_integer(long value) { return PyErr_Occurred() ? nullptr : keep(PyLong_FromLong(value)); }
+PyObject* new_integer(long value) { return failed() ? nullptr : keep(PyLong_FromLong(value)); }
 PyObject* new_list() { return call_positional(builtin_objects[list_type]); }
 PyObject* new_dict() { return call_positional(builtin_objects[dict_type]); }
 PyObject* new_bytes(name text) { return call_method_positional(object_of(text), "encode"); }
@@ -213,24 +250,26 @@ PyObject* binary(PyObject* a, PyObject* b, int op) {
 
 PyObject* text_of(PyObject* o) { return blocked(o) ? nullptr : keep(PyObject_Str(o)); }
 
-int compare(PyObject* a, PyObject* b, int op) { return blocked(a, b) ? -1 : PyObject_RichCompareBool(a, b, op); }
-int truth(PyObject* o) { return blocked(o) ? -1 : PyObject_IsTrue(o); }
+int compare(PyObject* a, PyObject* b, int op) {
+    return blocked(a, b) ? -1 : noted(PyObject_RichCompareBool(a, b, op), -1);
+}
+int truth(PyObject* o) { return blocked(o) ? -1 : noted(PyObject_IsTrue(o), -1); }
 int contains(PyObject* container, PyObject* item) {
-    return blocked(container, item) ? -1 : PySequence_Contains(container, item);
+    return blocked(container, item) ? -1 : noted(PySequence_Contains(container, item), -1);
 }
 // `list.append(item)`.
 bool append(PyObject* list, PyObject* item) { return call_method_positional(list, "append", item); }
-Py_ssize_t size(PyObject* o) { return blocked(o) ? -1 : PyObject_Size(o); }
+Py_ssize_t size(PyObject* o) { return blocked(o) ? -1 : noted(PyObject_Size(o), Py_ssize_t(-1)); }
 
-// Widget keys: one interned str per prefix ("entry_", "label_", "icon_",
-// next to each other in the table) and small number, made at its first use
-// and kept; other prefixes and larger numbers get a new str each time.
+// Widget keys: one interned str per prefix of PY_NUMBERED_PREFIXES and small
+// number, made at its first use and kept; other prefixes and larger numbers
+// get a new str each time.
 PyObject* numbered(name prefix, long n) {
     constexpr long cached = 16;
-    static PyObject* keys[3][cached];
-    if (PyErr_Occurred()) return nullptr;
-    const unsigned slot = unsigned(prefix.index - name("entry_").index);
-    PyObject** key = slot < 3 && n >= 0 && n < cached ? &keys[slot][n] : nullptr;
+    static PyObject* keys[numbered_count][cached];
+    if (failed()) return nullptr;
+    const unsigned slot = unsigned(prefix.index - first_numbered);
+    PyObject** key = slot < numbered_count && n >= 0 && n < cached ? &keys[slot][n] : nullptr;
     if (key && *key) return *key;
     PyObject* made = PyUnicode_FromFormat("%s%ld", prefix.text(), n);
     if (made && key) {
@@ -242,10 +281,15 @@ PyObject* numbered(name prefix, long n) {
 
 }  // namespace detail
 
-object::object(handle h) : handle(detail::keep(Py_XNewRef(h.ptr()))) {}
+object::object(handle h) : handle(detail::keep(Py_XNewRef(h.ptr()))) {
+#ifdef Py_REF_DEBUG
+    place_ = detail::take_place(p_);
+#endif
+}
 
 object raise(PyObject* type, name message) {
     PyErr_Format(type, "%U", object_of(message));
+    detail::pending = true;
     return {};
 }
 
@@ -255,6 +299,7 @@ int caught(PyObject* type) {
     if (!failed()) return 0;
     if (!PyErr_ExceptionMatches(type)) return -1;
     PyErr_Clear();
+    pending = false;
     return 1;
 }
 
@@ -267,6 +312,7 @@ int caught(PyObject* type, object& as) {
     if (value && traceback) PyException_SetTraceback(value, traceback);
     Py_XDECREF(kind);
     Py_XDECREF(traceback);
+    pending = false;
     as = object::steal(value);
     return 1;
 }
@@ -319,7 +365,7 @@ number number::plus(handle step, bool subtract) const {
 }
 
 int number::compare(long other, int op) const {
-    if (PyErr_Occurred()) return -1;
+    if (failed()) return -1;
     if (big_) return detail::compare(big_.ptr(), integer(other).ptr(), op);
     switch (op) {
         case Py_EQ: return small_ == other;
@@ -356,7 +402,7 @@ bool holds_nul(const char* text, std::size_t length) {
 int program_argument(handle text, object& reason) {
     if (blocked(text.ptr())) return -1;
     Py_ssize_t length = 0;
-    const char* utf8 = PyUnicode_AsUTF8AndSize(text.ptr(), &length);
+    const char* utf8 = noted(PyUnicode_AsUTF8AndSize(text.ptr(), &length), static_cast<const char*>(nullptr));
     if (!utf8) {
         if (detail::caught(exception(exc::UnicodeEncodeError), reason) < 0) return -1;
         reason = str_of(reason);
@@ -367,11 +413,13 @@ int program_argument(handle text, object& reason) {
         return 0;
     }
     // The kernel takes at most 32 pages per argument, its final NUL included.
-    if (length >= 32 * sysconf(_SC_PAGESIZE)) {
-        reason = str("Argument list too long");
-        return 0;
-    }
-    return 1;
+    // Pages are 4 KiB at least: only a longer text asks for their size.
+    constexpr Py_ssize_t pages = 32, smallest_page = 4096;
+    if (length < pages * smallest_page) return 1;
+    LET(page, import(none(), "os").call("sysconf", str("SC_PAGE_SIZE")));
+    const int fits = number::of(page).compare(length / pages, Py_GT);
+    if (fits == 0) reason = str("Argument list too long");
+    return fits;
 }
 
 namespace detail {
@@ -388,21 +436,19 @@ PyObject* add_all(PyObject* const* items, Py_ssize_t count) {
 // The texts one after the other, as one str (every item a str): their UTF-8
 // forms written into one buffer and read back as one str.
 PyObject* join(PyObject* const* items, Py_ssize_t count) {
-    {
-        text_builder text;
-        for (Py_ssize_t i = 0; i < count; ++i) {
-            Py_ssize_t length = 0;
-            const char* const utf8 = PyUnicode_AsUTF8AndSize(items[i], &length);
-            if (!utf8) break;
-            text.put(utf8, std::size_t(length));
+    text_builder text;
+    for (Py_ssize_t i = 0; i < count; ++i) {
+        Py_ssize_t length = 0;
+        const char* const utf8 = PyUnicode_AsUTF8AndSize(items[i], &length);
+        if (!utf8) {
+            // A lone surrogate has no UTF-8 form: such texts are added one by one.
+            if (!PyErr_ExceptionMatches(exception(exc::UnicodeEncodeError))) return pending = true, nullptr;
+            PyErr_Clear();
+            return add_all(items, count);
         }
-        const object joined = text.finish();
-        if (joined) return joined.ptr();
+        text.put(utf8, std::size_t(length));
     }
-    // A lone surrogate has no UTF-8 form: such texts are added one by one.
-    if (!PyErr_ExceptionMatches(exception(exc::UnicodeEncodeError))) return nullptr;
-    PyErr_Clear();
-    return add_all(items, count);
+    return text.finish().ptr();
 }
 
 }  // namespace
@@ -429,7 +475,7 @@ PyObject* replace(PyObject* text, name old, name replacement) {
     // Most texts hold no `old` at all: they are their own result.
     PyObject* const pattern = object_of(old);
     if (is_exact(text, str_type)) {
-        const int found = PySequence_Contains(text, pattern);
+        const int found = noted(PySequence_Contains(text, pattern), -1);
         if (found < 0) return nullptr;
         if (!found) return keep(Py_NewRef(text));
     }
@@ -441,7 +487,7 @@ PyObject* replace(PyObject* text, name old, name replacement) {
 namespace detail {
 
 PyObject* ascii_back_to_front(const char* chars, std::size_t length) {
-    if (PyErr_Occurred()) return nullptr;
+    if (failed()) return nullptr;
     char text[max_back_to_front];
     std::size_t i = 0;
     for (uint32_t w; i + sizeof w <= length; i += sizeof w) {  // four characters a step, turned round in a word

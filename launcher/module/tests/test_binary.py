@@ -1,5 +1,6 @@
 """The built extension is what a receiver with little flash and an old C
-library can load: it needs the C library alone and exports one symbol."""
+library can load: it needs the C library alone (or nothing at all: every
+function it calls is the interpreter's) and exports one symbol."""
 import os
 import re
 import subprocess
@@ -12,8 +13,9 @@ def tool(*argv):
 
 
 def test_needs_only_the_c_library_and_loader():
-    needed = re.findall(r"\(NEEDED\)\s+Shared library: \[(.+?)\]", tool("readelf", "-d", LIB))
-    assert needed, "no NEEDED entries read"
+    dynamic = tool("readelf", "-d", LIB)
+    assert re.search(r"\((GNU_)?HASH\)", dynamic), "no dynamic section read"
+    needed = re.findall(r"\(NEEDED\)\s+Shared library: \[(.+?)\]", dynamic)
     for lib in needed:
         assert re.fullmatch(r"libc\.so\.6|ld-linux[-\w.]*\.so\.\d", lib), needed
 
