@@ -7,8 +7,8 @@ that architecture's feed.
 STAGE is what `DESTDIR=STAGE cmake --install BUILD --prefix /usr` installed.
 Its files are copied into the package stripped with the target's STRIP. The
 control file is BUILD/package/control.in (the template of this folder, with
-version and lowest interpreter version filled in by CMake) with the architecture and
-the relations that the files show. Depends:
+the version and the lowest interpreter version filled in by CMake) with the
+architecture and the relations that the files show. Depends:
 
 - the libraries each ELF file needs (NEEDED), as the receivers' packages
   name them, the C library with the newest glibc symbol version asked for;
