@@ -1,15 +1,20 @@
 """The receivers' package: an ar archive in the .ipk layout, its control file
 and its two files, each built for the package's architecture, with nothing
-of the build machine in them; and the feed that holds it."""
+of the build machine in them; its relations as opkg reads them; the feed
+that holds it; and the README's measured parts, which show it."""
 import gzip
 import hashlib
 import re
 import stat
 import struct
 import subprocess
+import sys
 
 import pytest
 from cross_target import REPO
+
+sys.path.insert(0, str(REPO / "tools" / "package"))
+import measured  # noqa: E402
 
 PLUGIN = "usr/lib/enigma2/python/Plugins/Extensions/Vexilo"
 FILES = {"usr/bin/aurivox": 0o755, f"{PLUGIN}/Launcher.so": 0o644}
@@ -34,6 +39,23 @@ def paragraph_fields(text):
             name, value = line.split(":", 1)
             fields[name] = value.strip()
     return fields
+
+
+# One entry of a relation field as opkg parses it (Debian's syntax): a
+# package name, then optionally a version constraint in parentheses with one
+# of the five operators.
+RELATION_ENTRY = re.compile(r"\s*([a-z0-9][a-z0-9.+-]*)(?:\s*\((<<|<=|=|>=|>>)\s*([^\s()]+)\))?\s*")
+
+
+def relation_entries(value):
+    """[(package, "operator version" or None)] of a relation field."""
+    entries = []
+    for entry in value.split(","):
+        match = RELATION_ENTRY.fullmatch(entry)
+        assert match, f"opkg does not read {entry!r} as a package and a version constraint"
+        name, operator, version = match.groups()
+        entries.append((name, f"{operator} {version}" if operator else None))
+    return entries
 
 
 def control_fields(package):
@@ -139,3 +161,35 @@ def test_feed_index_describes_its_packages(target):
         assert entry.pop("MD5Sum") == hashlib.md5(blob).hexdigest()
         assert entry.pop("SHA256sum") == hashlib.sha256(blob).hexdigest()
         assert entry == control_fields(package)
+
+
+def test_relations_as_opkg_reads_them(unpacked):
+    # opkg reads a field from its one line; only a Description goes on over
+    # the lines after it.
+    lines = (unpacked / "control" / "control").read_text().splitlines()
+    for previous, line in zip(lines, lines[1:]):
+        if line.startswith(" "):
+            assert previous.startswith((" ", "Description:")), line
+    fields = paragraph_fields("\n".join(lines))
+    depends = [name for name, _ in relation_entries(fields["Depends"])]
+    recommends = [name for name, _ in relation_entries(fields["Recommends"])]
+    # One entry per package (an older opkg's autoremove stumbles over a
+    # version range written as two), and none both required and recommended.
+    assert len(set(depends)) == len(depends), depends
+    assert len(set(recommends)) == len(recommends) and not set(depends) & set(recommends), recommends
+
+
+# A package's size moves by a few bytes with the time stamps gzip compresses
+# in it (8 B between builds years apart).
+PACKAGE_SIZE_JITTER = 32
+
+
+def test_readme_shows_the_built_package(target):
+    refresh = ("tools/cross/README.md shows another package: refresh it with "
+               "`python3 tools/package/measured.py` after `bash tools/cross/build.sh`")
+    text = measured.README.read_text()
+    shown = measured.size_rows(measured.block(text, measured.SIZES)).get(target.arch.package_arch)
+    built = measured.sizes(target.package)
+    assert shown and shown[1:] == built[1:] and abs(shown[0] - built[0]) <= PACKAGE_SIZE_JITTER, \
+        f"{refresh} (shown {shown}, built {built})"
+    assert measured.block(text, measured.RELATIONS) == measured.relations(target.package), refresh

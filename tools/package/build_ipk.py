@@ -7,14 +7,17 @@ that architecture's feed.
 STAGE is what `DESTDIR=STAGE cmake --install BUILD --prefix /usr` installed.
 Its files are copied into the package stripped with the target's STRIP. The
 control file is BUILD/package/control.in (the template of this folder, with
-version and interpreter bound filled in by CMake) with the architecture and
-the dependencies that the files show:
+the version and the lowest interpreter version filled in by CMake) with the
+architecture and the relations that the files show. Depends:
 
 - the libraries each ELF file needs (NEEDED), as the receivers' packages
   name them, the C library with the newest glibc symbol version asked for;
 - one package per GStreamer plug-in: those of the elements a program that
   links GStreamer creates (element factory names found in the program) and
-  those of stream-plugins.txt, which every stream from a portal needs.
+  those of stream-plugins.txt that every kind of stream needs.
+
+Recommends names the packages of the stream plug-ins that only some kinds
+of stream need (stream-plugins.txt).
 
 dpkg-deb writes the archive (owner root, gzip); SOURCE_DATE_EPOCH, or when
 that is unset the newest installed file's time, makes it reproducible. The
@@ -49,6 +52,7 @@ LIBRARY_PACKAGES = {
 }
 LOADER = re.compile(r"ld(-linux)?[-\w.]*\.so\.\d+")  # the dynamic loader is glibc's too
 GSTREAMER = "libgstreamer-1.0.so.0"
+EVERY = "every"  # in stream-plugins.txt: all kinds of stream need the plug-in
 
 
 def tool(*argv):
@@ -128,30 +132,45 @@ def plugin_package(library, module):
 
 
 def stream_plugins():
-    return [name for line in STREAM_PLUGINS.read_text().splitlines()
-            for name in line.split("#", 1)[0].split()]
+    """({plug-in name: the kinds of stream that need it}, all the kinds) of
+    stream-plugins.txt, "every" spelled out as all the kinds it names."""
+    table = {}
+    for line in STREAM_PLUGINS.read_text().splitlines():
+        words = line.split("#", 1)[0].split()
+        if words:
+            table[words[0]] = set(words[1:])
+    kinds = set().union(*table.values()) - {EVERY}
+    return {name: kinds if EVERY in needs else needs for name, needs in table.items()}, kinds
+
+
+def package_of_plugin(name):
+    found = gst_inspect(name)
+    if found is None:
+        raise SystemExit(f"GStreamer here does not know {name} (tools/setup.sh installs the plug-ins)")
+    return plugin_package(*found[1:])
 
 
 def plugin_packages(files):
+    """(packages every stream needs, packages only some kinds of stream need)
+    of the GStreamer plug-ins."""
     programs = [p for p in files if GSTREAMER in needed(p)]
     if not programs:
-        return set()
+        return set(), set()
     factories = element_factories()
-    names = [e for p in programs for e in created_elements(p, factories)] + stream_plugins()
-    packages = set()
-    for name in names:
-        found = gst_inspect(name)
-        if found is None:
-            raise SystemExit(f"GStreamer here does not know {name} (tools/setup.sh installs the plug-ins)")
-        packages.add(plugin_package(*found[1:]))
-    return packages
+    table, kinds = stream_plugins()
+    required = {package_of_plugin(e) for p in programs for e in created_elements(p, factories)}
+    required |= {package_of_plugin(name) for name, needs in table.items() if needs == kinds}
+    optional = {package_of_plugin(name) for name, needs in table.items() if needs != kinds}
+    return required, optional - required
 
 
-def depends(files):
-    """The Depends entries the files need, libraries first, each sorted."""
+def relations(files):
+    """(Depends, Recommends) entries the files need: the libraries first,
+    then the plug-ins, each sorted."""
     libraries = library_packages(files)
+    required, optional = plugin_packages(files)
     listed = [f"{p} (>= {v})" if v else p for p, v in sorted(libraries.items())]
-    return ", ".join(listed + sorted(plugin_packages(files) - libraries.keys()))
+    return ", ".join(listed + sorted(required - libraries.keys())), ", ".join(sorted(optional))
 
 
 def field(control, name):
@@ -189,7 +208,8 @@ def build(build_dir, stage, architecture, strip, feed):
             folder.chmod(0o755)
 
         template = string.Template((Path(build_dir) / "package" / "control.in").read_text())
-        control = template.substitute(ARCHITECTURE=architecture, DEPENDS=depends(files))
+        depends, recommends = relations(files)
+        control = template.substitute(ARCHITECTURE=architecture, DEPENDS=depends, RECOMMENDS=recommends)
         (tree / "DEBIAN").mkdir(mode=0o755)
         (tree / "DEBIAN" / "control").write_text(control)
 
