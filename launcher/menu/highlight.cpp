@@ -64,7 +64,7 @@ struct entry_box {
     long n;
     const number& x;
     const number& y;
-    const layout& l;
+    layout l;
 
     // <maker>(x + dx, y + dy), the sums made in that order.
     object make(name maker, const number& left, long dx, const number& top, long dy) const {
@@ -78,9 +78,10 @@ struct entry_box {
         switch (g) {
             case given::grown_corner: return make("ePoint", x, -10, y, -10);
             case given::box_corner: return make("ePoint", x, 0, y, 0);
-            case given::title_corner: return make("ePoint", x, l.widgets[dx], y, l.widgets[dy]);
-            case given::grown_size: return make("eSize", number(l.selected_w), 0, number(l.selected_h), 0);
-            case given::normal_size: return make("eSize", number(l.box[width]), 0, number(l.box[height]), 0);
+            case given::title_corner: return make("ePoint", x, number_in<&widget_numbers::title_dx>(l), y, number_in<&widget_numbers::title_dy>(l));
+            case given::grown_size:
+                return make("eSize", number(grid.selected_width[l]), 0, number(grid.selected_height[l]), 0);
+            case given::normal_size: return make("eSize", number(number_in<&box_numbers::width>(l)), 0, number(number_in<&box_numbers::height>(l)), 0);
             case given::light: return f.global("parseColor")(py::str("#20DCE1E3"));
             case given::dark: return f.global("parseColor")(py::str("#20000000"));
             case given::nothing: break;
