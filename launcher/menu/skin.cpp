@@ -50,7 +50,7 @@ bool append_entries(const py::frame& f, handle list, layout l, bool& with_audio)
         }
         TRY(py::append(list, py::tuple(py::str(title_of(e, l)), py::str(e.glyph), f.global(e.screen))));
     }
-    return true;
+    return !py::failed();
 }
 
 constexpr name component_kinds[] = {"entry_", "label_", "icon_"};
@@ -60,10 +60,13 @@ bool add_components(const py::frame& f, handle self, long n) {
         LET(label, f.global("Label")());
         TRY(self.set_item(py::numbered(kind, n), label));
     }
-    return true;
+    return !py::failed();
 }
 
-bool add_corner(handle pos, long x, long y) { return py::append(pos, py::tuple(py::integer(x), py::integer(y))); }
+bool add_corner(handle pos, long x, long y) {
+    TRY(py::append(pos, py::tuple(py::integer(x), py::integer(y))));
+    return !py::failed();
+}
 
 }  // namespace
 
