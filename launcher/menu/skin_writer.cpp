@@ -10,39 +10,12 @@ using namespace skin_text;
 // one piece, copied in one step. A piece is its length (two bytes, the low
 // one first), its text, then the code of the placeholder that follows it
 // (`end` after a text's last piece).
-constexpr unsigned piece_frame = 3;
-
-// The length of `text` unpacked.
-constexpr unsigned unpacked_length(const char* text) {
-    unsigned length = piece_frame;
-    for (unsigned taken = 1; *text; text += taken) {
-        taken = 1;
-        length += *text == '{' ? (placeholder(text, taken), piece_frame) : 1;
-    }
-    return length;
-}
-
-// Where each unpacked text starts, and the end of the last.
-struct unpacked_shape {
-    unsigned short starts[text_count + 1];
-};
-
-constexpr unpacked_shape shape = [] {
-    unpacked_shape s{};
-    for (unsigned t = 0; t < text_count; ++t)
-        s.starts[t + 1] = static_cast<unsigned short>(s.starts[t] + unpacked_length(texts[t]));
-    return s;
-}();
-
-// Zero (not ready) until the first skin is written; room for the length of
-// a piece after the last.
-struct {
-    bool ready;
-    unsigned char bytes[shape.starts[text_count] + 2];
-} unpacked;
-
-// Unpacks the texts into `out`, one after the other; where they end.
-constexpr unsigned char* unpack(unsigned char* out) {
+//
+// Unpacks the texts into `out`, one after the other, and notes in `starts`
+// (when given) where each text after the first begins, and where the last
+// ends.
+constexpr void unpack(unsigned char* out, unsigned short* starts) {
+    unsigned char* const first = out;
     unsigned char* piece = out;  // where the current piece's length goes
     out += 2;
     const unsigned char* resume = nullptr;  // in a run: where its text goes on
@@ -62,18 +35,28 @@ constexpr unsigned char* unpack(unsigned char* out) {
                 piece[1] = static_cast<unsigned char>(length >> 8);
                 piece = out;
                 out += 2;
+                if (c == end && starts) *starts++ = static_cast<unsigned short>(piece - first);
             }
         }
     }
-    return out - 2;
 }
 
-static_assert(
-    [] {
-        unsigned char out[sizeof unpacked.bytes]{};
-        return unpack(out) == out + shape.starts[text_count];
-    }(),
-    "the texts unpack to the length counted");
+// Where each unpacked text begins, and where the last ends.
+constexpr auto starts = [] {
+    struct {
+        unsigned short at[text_count + 1];
+    } s{};
+    unsigned char room[4096]{};  // at compile time only: longer texts do not compile
+    unpack(room, s.at + 1);
+    return s;
+}();
+
+// Zero (not ready) until the first skin is written; room for the length of
+// a piece after the last.
+struct {
+    bool ready;
+    unsigned char bytes[starts.at[text_count] + 2];
+} unpacked;
 
 void put_name(py::text_builder& out, py::name text) {
     out.put(text.text(), std::size_t(py::text_length(text.text())));
@@ -83,10 +66,10 @@ void put_name(py::text_builder& out, py::name text) {
 
 void skin_writer::write(text t, const both* numbers, layout l, const entry_values& v) {
     if (!unpacked.ready) {
-        unpack(unpacked.bytes);
+        unpack(unpacked.bytes, nullptr);
         unpacked.ready = true;
     }
-    for (const unsigned char* piece = unpacked.bytes + shape.starts[t];;) {
+    for (const unsigned char* piece = unpacked.bytes + starts.at[t];;) {
         const unsigned length = piece[0] | unsigned(piece[1]) << 8;
         put(piece + 2, length);
         piece += 2 + length;

@@ -12,7 +12,7 @@ text_builder::~text_builder() {
 }
 
 void text_builder::put_growing(const void* data, std::size_t length) {
-    if (PyErr_Occurred()) return;  // the text is lost already
+    if (failed()) return;  // the text is lost already
     const std::size_t capacity = (size_ + length) * 2 + 8192;
     char* grown = static_cast<char*>(PyMem_Realloc(data_ == inline_ ? nullptr : data_, capacity));
     if (!grown) {
@@ -48,7 +48,7 @@ void text_builder::put_format(handle value) {
 }
 
 object text_builder::finish() const {
-    if (PyErr_Occurred()) return {};
+    if (failed()) return {};
     return object::steal(PyUnicode_DecodeUTF8(data_, Py_ssize_t(size_), "surrogatepass"));
 }
 
