@@ -94,11 +94,10 @@ struct entry_box {
     }
 
     // self["<kind><n>"].instance.<op>(<value>), reached afresh by name.
-    bool run(const step& s) const {
+    object run(const step& s) const {
         LET(widget, self[py::numbered(s.kind, n)].attr("instance"));
-        if (s.value == given::nothing) TRY(widget.call(s.op));
-        else TRY(widget.call(s.op, value(s.value)));
-        return !py::failed();
+        if (s.value == given::nothing) return widget.call(s.op);
+        return widget.call(s.op, value(s.value));
     }
 
     bool draw(const step (&steps)[9]) const {

@@ -47,7 +47,7 @@ object move(const frame& f) {
     LET(before, self.attr("current"));
     TRY(self.set_attr("current", number::of(before).plus(step, backwards).value()));
     LET(moved, self.attr("current"));
-    // -1 when the size failed: the steps below then do nothing.
+    // The size is -1 when it failed: the steps below then do nothing.
     const long last = long(py::size(self.attr("list")) - 1);
     TEST(past_last, number::of(moved).greater(last));
     if (past_last) TRY(self.set_attr("current", py::integer(0)));
