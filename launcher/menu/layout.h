@@ -75,6 +75,7 @@ consteval unsigned place_of(both Numbers::*field) {
     return place;
 }
 
+// The list `field` is a field of.
 template <class Numbers>
 constexpr const number_list<Numbers>& list_holding(both Numbers::*) {
     return list_of<Numbers>;

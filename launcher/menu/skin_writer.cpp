@@ -1,3 +1,8 @@
+// The writer reads the packed texts unpacked, once for the process: each
+// shared run written out, so that the text between two placeholders is one
+// piece, copied in one step. A piece is its length (two bytes, the low one
+// first), its text, then the code of the placeholder that follows it (`end`
+// after a text's last piece).
 #include "skin_writer.h"
 
 namespace launcher::menu {
@@ -5,12 +10,6 @@ namespace {
 
 using namespace skin_text;
 
-// The packed texts as the writer reads them, unpacked once for the process:
-// each shared run written out, so that the text between two placeholders is
-// one piece, copied in one step. A piece is its length (two bytes, the low
-// one first), its text, then the code of the placeholder that follows it
-// (`end` after a text's last piece).
-//
 // Unpacks the texts into `out`, one after the other, and notes in `starts`
 // (when given) where each text after the first begins, and where the last
 // ends.
@@ -41,12 +40,15 @@ constexpr void unpack(unsigned char* out, unsigned short* starts) {
     }
 }
 
+// Room to unpack the texts at compile time; longer texts do not compile.
+constexpr unsigned compile_time_room = 4096;
+
 // Where each unpacked text begins, and where the last ends.
 constexpr auto starts = [] {
     struct {
         unsigned short at[text_count + 1];
     } s{};
-    unsigned char room[4096]{};  // at compile time only: longer texts do not compile
+    unsigned char room[compile_time_room]{};
     unpack(room, s.at + 1);
     return s;
 }();
