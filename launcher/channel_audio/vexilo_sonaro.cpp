@@ -4,6 +4,7 @@
 #include "../module/classes.h"
 #include "../module/py/call.h"
 #include "../module/py/steps.h"
+#include "../module/reply_field.h"
 #include "player_command.h"
 
 namespace launcher {
@@ -36,8 +37,8 @@ object init(const frame& f) {
 // The guarded part of playURL: the reply's stream command, "ffmpeg " taken
 // out, handed to the player.
 object start_from_reply(const frame& f, handle self, handle reply_text) {
-    LET(reply, f.global("json").call("loads", reply_text));
-    LET(channel_url, reply["js"]["cmd"].call("replace", py::str("ffmpeg "), py::str("")));
+    LET(cmd, reply_field(f, reply_text, "cmd"));
+    LET(channel_url, cmd.call("replace", py::str("ffmpeg "), py::str("")));
     return self.call("startSonaro", channel_url);
 }
 
@@ -62,10 +63,9 @@ object reply_failed(const frame& f, handle self, handle error) {
 
 object play_url(const frame& f) {
     auto [self, ffmpeg_cmd] = f.params<2>();
-    object reply_text = ffmpeg_cmd;
     LET(py3_flag, f.global("PY3"));
     TEST(py3, py::truth(py3_flag));
-    if (py3) TRY(reply_text = reply_text.call("decode"));
+    LET(reply_text, py3 ? ffmpeg_cmd.call("decode") : object(ffmpeg_cmd));
     object error;
     TEST(unusable, py::except([&] { return start_from_reply(f, self, reply_text); },
                               py::exception(py::exc::ValueError), error));

@@ -64,7 +64,7 @@ struct entry_box {
     long n;
     const number& x;
     const number& y;
-    const layout& l;
+    layout l;
 
     // <maker>(x + dx, y + dy), the sums made in that order.
     object make(name maker, const number& left, long dx, const number& top, long dy) const {
@@ -78,9 +78,14 @@ struct entry_box {
         switch (g) {
             case given::grown_corner: return make("ePoint", x, -10, y, -10);
             case given::box_corner: return make("ePoint", x, 0, y, 0);
-            case given::title_corner: return make("ePoint", x, l.widgets[dx], y, l.widgets[dy]);
-            case given::grown_size: return make("eSize", number(l.selected_w), 0, number(l.selected_h), 0);
-            case given::normal_size: return make("eSize", number(l.box[width]), 0, number(l.box[height]), 0);
+            case given::title_corner:
+                return make("ePoint", x, number_in<&widget_numbers::title_dx>(l), y,
+                            number_in<&widget_numbers::title_dy>(l));
+            case given::grown_size:
+                return make("eSize", number(grid.selected_width[l]), 0, number(grid.selected_height[l]), 0);
+            case given::normal_size:
+                return make("eSize", number(number_in<&box_numbers::width>(l)), 0,
+                            number(number_in<&box_numbers::height>(l)), 0);
             case given::light: return f.global("parseColor")(py::str("#20DCE1E3"));
             case given::dark: return f.global("parseColor")(py::str("#20000000"));
             case given::nothing: break;
@@ -89,15 +94,15 @@ struct entry_box {
     }
 
     // self["<kind><n>"].instance.<op>(<value>), reached afresh by name.
-    bool run(const step& s) const {
+    object run(const step& s) const {
         LET(widget, self[py::numbered(s.kind, n)].attr("instance"));
-        if (s.value == given::nothing) return bool(widget.call(s.op));
-        return bool(widget.call(s.op, value(s.value)));
+        if (s.value == given::nothing) return widget.call(s.op);
+        return widget.call(s.op, value(s.value));
     }
 
     bool draw(const step (&steps)[9]) const {
         for (const step& s : steps) TRY(run(s));
-        return true;
+        return !py::failed();
     }
 };
 
@@ -113,11 +118,10 @@ bool corner(handle self, Py_ssize_t i, number& x, number& y) {
 
 object active_box(const py::frame& f) {
     auto [self] = f.params<1>();
-    const Py_ssize_t count = py::size(self.attr("list"));
-    TRY(count >= 0);
+    const Py_ssize_t count = py::size(self.attr("list"));  // -1 when it failed: no round
     for (Py_ssize_t i = 0; i < count; ++i) {
         const py::scope held;  // each entry's objects go when it is drawn
-        TEST(selected, (number::of(self.attr("current")) + 1).compare(long(i + 1), Py_EQ));
+        TEST(selected, (number::of(self.attr("current")) + 1).equal(long(i + 1)));
         number x, y;
         TRY(corner(self, i, x, y));
         const entry_box e{f, self, long(i + 1), x, y, answered_layout(f)};

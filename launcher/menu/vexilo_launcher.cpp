@@ -20,12 +20,8 @@ constexpr action menu_actions[] = {
     {"up", "keyUp"},    {"down", "keyDown"},   {"ok", "ok"},
 };
 
-// self.<list>.append(self.<method>): the screen's methods the host calls
-// when it first shows the screen, closes it, and has laid it out.
-struct hook {
-    py::name list, method;
-};
-
+// The screen's methods the host calls when it first shows the screen,
+// closes it, and has laid it out.
 constexpr hook hooks[] = {
     {"onFirstExecBegin", "checkTmp"},
     {"onClose", "_VexiloLauncher__delTmp"},
@@ -40,16 +36,8 @@ object init(const frame& f) {
     TRY(self.set_attr("skin", self.call("buildSkin")));
     TRY(self.set_attr("current", py::integer(0)));
     TRY(self.set_item("actions", action_map(f, self, menu_actions)));
-    for (const hook& h : hooks) TRY(self.attr(h.list).call("append", self.attr(h.method)));
+    TRY(add_hooks(self, hooks));
     return py::none();
-}
-
-// `if current <op> limit: self.current = value`, `current` being the
-// highlight as last read.
-bool wrap(py::handle self, py::handle current, long limit, int op, long value) {
-    TEST(beyond, number::of(current).compare(limit, op));
-    if (beyond) TRY(self.set_attr("current", py::integer(value)));
-    return true;
 }
 
 // Moves the highlight with wrap-around to the other end of the list.
@@ -59,10 +47,13 @@ object move(const frame& f) {
     LET(before, self.attr("current"));
     TRY(self.set_attr("current", number::of(before).plus(step, backwards).value()));
     LET(moved, self.attr("current"));
-    const Py_ssize_t count = py::size(self.attr("list"));
-    TRY(count >= 0);
-    TRY(wrap(self, moved, long(count - 1), Py_GT, 0));
-    TRY(wrap(self, self.attr("current"), 0, Py_LT, long(count - 1)));
+    // The size is -1 when it failed: the steps below then do nothing.
+    const long last = long(py::size(self.attr("list")) - 1);
+    TEST(past_last, number::of(moved).greater(last));
+    if (past_last) TRY(self.set_attr("current", py::integer(0)));
+    LET(wrapped, self.attr("current"));
+    TEST(before_first, number::of(wrapped).less(0));
+    if (before_first) TRY(self.set_attr("current", py::integer(last)));
     TRY(self.call("activeBox"));
     return py::none();
 }
@@ -88,12 +79,6 @@ object ok(const frame& f) {
     LET(screen, entry.at(2));
     if (settings) TRY(session.call("open", screen, py::kw("settings", py::boolean(true))));
     else TRY(session.call("open", screen));
-    return py::none();
-}
-
-object exit(const frame& f) {
-    auto [self] = f.params<1>();
-    TRY(self.call("close"));
     return py::none();
 }
 

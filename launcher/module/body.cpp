@@ -40,7 +40,8 @@ constexpr py::name later_imports[] = {
 bool probe(py::handle ns, py::name module, py::name attribute, py::name flag) {
     const py::name statement[] = {module, attribute, {}};
     TEST(missing, py::except([&] { return py::run_imports(ns, statement); }, PyExc_ImportError));
-    return ns.set_item(flag, py::boolean(!missing));
+    TRY(ns.set_item(flag, py::boolean(!missing)));
+    return !py::failed();
 }
 
 py::object is_python3(py::handle version_info) {
@@ -54,7 +55,8 @@ bool define_class(py::handle ns, py::handle method_type, const py::class_def& de
     LET(second, second_base.empty() ? first : ns[second_base]);
     LET(bases, second_base.empty() ? py::tuple(first) : py::tuple(first, second));
     LET(made, py::make_class(method_type, ns, def, bases));
-    return ns.set_item(def.id, made);
+    TRY(ns.set_item(def.id, made));
+    return !py::failed();
 }
 
 }  // namespace

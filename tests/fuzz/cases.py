@@ -14,8 +14,6 @@ from expected import (chain_step, encodable, error_of, error_text, highlight, mo
                       shows, stream_address_of)
 from hostile import MARKER, Hostile, Raiser, plain_values, reply, startable, stream_address
 
-PID_FILE = "/tmp/.sonaro.pid"
-
 # The methods and their parameters after the instance; "=" marks a default.
 SIGNATURES = {
     "VexiloLauncher": {"__init__": "session", "buildSkin": "", "activeBox": "", "checkTmp": "",

@@ -2,9 +2,8 @@
 the menu's boxes, the address the player gets; and the states of the
 menu's temporary folder that the calls meet."""
 import os
-import shutil
 
-TMP_DIR = "/tmp/.Vexilo"
+from launcher.testing.fixed_paths import TMP_DIR, remove_tmp_dir
 PROGRESS = {"parseToken": "Account info in progress...", "emptyCall": "Please wait...."}
 
 
@@ -87,10 +86,7 @@ def highlight(screen, current):
 def set_tmp_dir(state, scratch):
     """Puts /tmp/.Vexilo in the wanted state (None: absent, and the link
     target emptied)."""
-    if os.path.islink(TMP_DIR) or os.path.isfile(TMP_DIR):
-        os.unlink(TMP_DIR)
-    elif os.path.isdir(TMP_DIR):
-        shutil.rmtree(TMP_DIR)
+    remove_tmp_dir()
     target = os.path.join(scratch, "target")
     if state in (None, "absent"):
         return

@@ -24,9 +24,10 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-from hostile import MARKER  # noqa: E402
 REPO = os.path.dirname(os.path.dirname(HERE))
+sys.path[:0] = [HERE, REPO]
+from hostile import MARKER  # noqa: E402
+from launcher.testing.fixed_paths import PID_FILE, TMP_DIR  # noqa: E402
 HANG_SECONDS = 120
 # What makes a call fail, as the summary counts calls.
 FATAL = {"crash": "crashes or aborts", "escape": "errors escaping a handler", "lost": "errors lost (SystemError)",
@@ -133,7 +134,7 @@ def main():
     scratch = tempfile.mkdtemp(prefix="vexilo-fuzz-")
     # Where the calls share the machine's /tmp they leave the plug-in's
     # fixed paths behind, also when a child died.
-    fixed = [path for path in ("/tmp/.sonaro.pid", "/tmp/.Vexilo", MARKER) if not os.path.lexists(path)]
+    fixed = [path for path in (PID_FILE, TMP_DIR, MARKER) if not os.path.lexists(path)]
     counts, shown, ran = {}, {}, []
     began = time.monotonic()
 

@@ -12,9 +12,10 @@ import sys
 import time
 import traceback
 
-from cases import PID_FILE, Maker
-from expected import TMP_DIR, set_tmp_dir
+from cases import Maker
+from expected import set_tmp_dir
 from hostile import MARKER
+from launcher.testing.fixed_paths import PID_FILE, TMP_DIR
 from watch import Watch, install_stand_in, private_tmp, take_records
 
 seed, start, stop, scratch, report_fd = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], int(sys.argv[5])

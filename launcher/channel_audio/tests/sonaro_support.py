@@ -7,7 +7,7 @@ import time
 
 from receiver.processes import alive, descendants
 
-PID_FILE = "/tmp/.sonaro.pid"
+from launcher.testing.fixed_paths import PID_FILE
 PR_SET_CHILD_SUBREAPER = 36
 CLONE_NEWNS = 0x00020000
 MS_BIND, MS_REC, MS_PRIVATE = 0x1000, 0x4000, 0x40000

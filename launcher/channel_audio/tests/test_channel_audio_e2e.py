@@ -2,25 +2,23 @@
 portal emulator for a channel's stream, the screen starts the player, and
 the receiver keeps a single player running."""
 import os
-import shutil
 import signal
 import subprocess
 
 import pytest
 
+from launcher.testing.fixed_paths import PID_FILE, TMP_DIR, remove_tmp_dir
 from player.tests.aurivox_harness import alsa_capture_home, take_peak
-from sonaro_support import PID_FILE, alive, descendants, players, recorded_args, recorded_pid
-
-MENU_DIR = "/tmp/.Vexilo"
+from sonaro_support import alive, descendants, players, recorded_args, recorded_pid
 
 
 @pytest.fixture
 def menu_dir():
     """The menu makes /tmp/.Vexilo; it goes again unless it was there."""
-    existed = os.path.exists(MENU_DIR)
+    existed = os.path.lexists(TMP_DIR)
     yield
-    if not existed and os.path.isdir(MENU_DIR):
-        shutil.rmtree(MENU_DIR)
+    if not existed:
+        remove_tmp_dir()
 
 
 def open_channels(rx, screen):

@@ -6,7 +6,8 @@ import os
 
 import pytest
 
-from sonaro_support import PID_FILE, alive, comm, descendants, recorded_args, recorded_pid
+from launcher.testing.fixed_paths import PID_FILE
+from sonaro_support import alive, comm, descendants, recorded_args, recorded_pid
 
 ACTIONS = {"cancel": "exit", "ok": "ok", "up": "keyUp", "down": "keyDown",
            "right": "keyRight", "left": "keyLeft", "green": "resetAudio"}

@@ -7,7 +7,6 @@ at once with the reply the emulator gave to the same action over loopback
 (recorded once per test): Twisted's HTTP client keeps a few references of
 its own per connection, which would hide a leak of the module's."""
 import os
-import shutil
 import sys
 from urllib.parse import parse_qs, urlsplit
 
@@ -15,12 +14,7 @@ import pytest
 from twisted.internet import defer
 from twisted.internet.error import ConnectionRefusedError
 
-TMP_DIR = "/tmp/.Vexilo"
-
-
-def remove_tmp_dir():
-    if os.path.isdir(TMP_DIR) and not os.path.islink(TMP_DIR):
-        shutil.rmtree(TMP_DIR)
+from launcher.testing.fixed_paths import remove_tmp_dir
 
 
 class Env:

@@ -15,7 +15,7 @@ import sys
 from types import SimpleNamespace
 
 import pytest
-from conftest import TMP_DIR
+from launcher.testing.fixed_paths import TMP_DIR
 from launcher.testing.host_faults import BrokenScreen, BrokenText, HostFailure, failing
 from twisted.internet.error import ConnectionDone, DNSLookupError
 from twisted.python.failure import Failure

@@ -2,7 +2,8 @@
 open, and a clean /tmp/.Vexilo around every test."""
 import pytest
 
-from menu_support import boot_menu, remove_tmp_dir
+from launcher.testing.fixed_paths import remove_tmp_dir
+from menu_support import boot_menu
 
 
 @pytest.fixture(autouse=True)

@@ -1,15 +1,4 @@
 """Helpers of the main menu's tests."""
-import os
-import shutil
-
-TMP_DIR = "/tmp/.Vexilo"
-
-
-def remove_tmp_dir():
-    if os.path.islink(TMP_DIR) or os.path.isfile(TMP_DIR):
-        os.unlink(TMP_DIR)
-    elif os.path.isdir(TMP_DIR):
-        shutil.rmtree(TMP_DIR)
 
 
 def boot_menu(hd=True, sonaro="present"):

@@ -5,7 +5,8 @@ import types
 
 import pytest
 
-from menu_support import TMP_DIR, boot_menu
+from launcher.testing.fixed_paths import TMP_DIR
+from menu_support import boot_menu
 
 
 def test_made_at_first_run_and_removed_at_close(menu):

@@ -24,11 +24,14 @@ public:
     // `this + step`, or `this - step` when `subtract`.
     number plus(handle step, bool subtract) const;
 
-    // Comparison with a small C value (Py_EQ, Py_LT, Py_GT): 0, 1, or -1
-    // when it failed.
-    int compare(long other, int op) const;
+    // Comparisons with a small C value: 0, 1, or -1 when they failed.
+    int equal(long other) const { return compare(other, Py_EQ); }
+    int less(long other) const { return compare(other, Py_LT); }
+    int greater(long other) const { return compare(other, Py_GT); }
 
 private:
+    int compare(long other, int op) const;
+
     long small_ = 0;
     object big_;  // null: small_ is the value
 };
