@@ -15,6 +15,7 @@ REFUSED = [
     (["--port", "99999"], "--port 99999: a port is 0"),
     (["--port", "-1"], "--port -1: a port is 0"),
     (["--port", "x"], "--port: invalid int value"),
+    (["--view-port", "70000"], "--view-port 70000: a port is 0"),
     (["--out", "/proc/nope"], "--out /proc/nope: the folder cannot be written"),
     (["--wav", "/proc/nope/audio.wav"], "--wav /proc/nope/audio.wav: its folder cannot be written"),
     (["--wav", "{tmp}"], "names a folder, not a file"),

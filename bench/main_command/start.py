@@ -1,0 +1,76 @@
+"""A second start of the main command: the time from `bash tools/run.sh`
+to its first screen (the start picture written), against the build
+check alone (tools/build.sh with nothing to build) and the command's own
+part (python3 -m viewer, everything installed and built).
+
+One run first makes sure everything is installed and built; then each
+measure is taken RUNS times and its best and median are printed. The
+machine is shared, so the median moves with its load (printed too)."""
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+BUILD = os.environ.get("VEXILO_BUILD_DIR", os.path.join(ROOT, "build"))
+POLL = 0.005
+FIRST_SCREEN = "00-start.png"
+
+
+def first_screen(argv, out, env=None):
+    """Seconds from starting `argv` until out/latest/00-start.png exists;
+    the command is then left to end by itself."""
+    picture = os.path.join(out, "latest", FIRST_SCREEN)
+    start = time.monotonic()
+    process = subprocess.Popen(argv, cwd=ROOT, env=env, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
+    while not os.path.exists(picture):
+        if process.poll() is not None:
+            raise SystemExit("%s ended without a first screen" % " ".join(argv))
+        time.sleep(POLL)
+    seconds = time.monotonic() - start
+    process.wait()
+    os.unlink(os.path.realpath(picture))
+    return seconds
+
+
+def whole(out):
+    return first_screen(["bash", "tools/run.sh", "--no-view", "--port", "0", "--out", out, "--keys", ""], out)
+
+
+def own_part(out):
+    env = dict(os.environ, PYTHONPATH="%s/host:%s" % (ROOT, ROOT), PYTHONDONTWRITEBYTECODE="1",
+               VEXILO_LIB=os.path.join(BUILD, "lib"), VEXILO_BIN=os.path.join(BUILD, "bin"))
+    return first_screen([sys.executable, "-m", "viewer", "--no-view", "--port", "0", "--out", out, "--keys", ""],
+                        out, env)
+
+
+def build_check(out):
+    start = time.monotonic()
+    subprocess.run(["bash", "tools/build.sh"], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
+    return time.monotonic() - start
+
+
+def main(argv):
+    runs = int(argv[1]) if len(argv) > 1 else 5
+    with tempfile.TemporaryDirectory() as out:
+        whole(out)   # installs and builds what is missing: the first start
+        measures = [("bash tools/run.sh to the first screen", whole),
+                    ("the build check alone (tools/build.sh)", build_check),
+                    ("python3 -m viewer to the first screen", own_part)]
+        results = {}
+        for name, measure in measures:
+            results[name] = [measure(out) for _ in range(runs)]
+    print("A second start, %d runs each (load average %.1f):" % (runs, os.getloadavg()[0]))
+    for name, times in results.items():
+        print("  %-42s best %5.2f s   median %5.2f s" % (name, min(times), statistics.median(times)))
+    start, check = (results[name] for name, _ in measures[:2])
+    print("  %-42s best %5.2f s   median %5.2f s" % ("the start beyond the build check", min(start) - min(check),
+                                                    statistics.median(start) - statistics.median(check)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
