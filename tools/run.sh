@@ -32,9 +32,10 @@ fi
 "$root/tools/setup.sh" core player channel_audio host portal run
 mkdir -p "$build"
 log="$build/build.log"
-# The build is named only when it takes a while, so that a start with
-# nothing to build begins with the live view's address.
-( trap 'kill $! 2>/dev/null; exit 0' TERM; sleep 1 & wait $!; echo "Building into $build (log: $log)..." ) &
+# The build is named only when it takes a while (a build check takes a
+# second or two), so that a start with nothing to build begins with the
+# live view's address.
+( trap 'kill $! 2>/dev/null; exit 0' TERM; sleep 5 & wait $!; echo "Building into $build (log: $log)..." ) &
 note=$!
 if ! VEXILO_BUILD_DIR="$build" "$root/tools/build.sh" >"$log" 2>&1; then
   kill "$note" 2>/dev/null || true

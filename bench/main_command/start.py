@@ -1,50 +1,63 @@
 """A second start of the main command: the time from `bash tools/run.sh`
-to its first screen (the start picture written), against the build
-check alone (tools/build.sh with nothing to build) and the command's own
-part (python3 -m viewer, everything installed and built).
+to its first screen (the live view serves the first picture of the
+receiver's screen), against the build check alone (tools/build.sh with
+nothing to build) and the command's own part (python3 -m viewer, with
+everything installed and built).
 
 One run first makes sure everything is installed and built; then each
 measure is taken RUNS times and its best and median are printed. The
 machine is shared, so the median moves with its load (printed too)."""
 import os
+import socket
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
+import urllib.error
+import urllib.request
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 BUILD = os.environ.get("VEXILO_BUILD_DIR", os.path.join(ROOT, "build"))
 POLL = 0.005
-FIRST_SCREEN = "00-start.png"
 
 
-def first_screen(argv, out, env=None):
-    """Seconds from starting `argv` until out/latest/00-start.png exists;
-    the command is then left to end by itself."""
-    picture = os.path.join(out, "latest", FIRST_SCREEN)
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def first_screen(argv, env=None):
+    """Seconds from starting `argv` (with --view-port PORT added) until
+    its live view serves a picture; the command then ends by itself."""
+    port = free_port()
+    picture = "http://127.0.0.1:%d/screen.png" % port
     start = time.monotonic()
-    process = subprocess.Popen(argv, cwd=ROOT, env=env, stdin=subprocess.DEVNULL,
+    process = subprocess.Popen(argv + ["--view-port", str(port)], cwd=ROOT, env=env, stdin=subprocess.DEVNULL,
                                stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
-    while not os.path.exists(picture):
+    while True:
+        try:
+            with urllib.request.urlopen(picture, timeout=5):
+                break
+        except (urllib.error.URLError, ConnectionError):
+            pass
         if process.poll() is not None:
             raise SystemExit("%s ended without a first screen" % " ".join(argv))
         time.sleep(POLL)
     seconds = time.monotonic() - start
     process.wait()
-    os.unlink(os.path.realpath(picture))
     return seconds
 
 
-def whole(out):
-    return first_screen(["bash", "tools/run.sh", "--no-view", "--port", "0", "--out", out, "--keys", ""], out)
+def run_command(out):
+    return first_screen(["bash", "tools/run.sh", "--port", "0", "--out", out, "--keys", ""])
 
 
 def own_part(out):
     env = dict(os.environ, PYTHONPATH="%s/host:%s" % (ROOT, ROOT), PYTHONDONTWRITEBYTECODE="1",
                VEXILO_LIB=os.path.join(BUILD, "lib"), VEXILO_BIN=os.path.join(BUILD, "bin"))
-    return first_screen([sys.executable, "-m", "viewer", "--no-view", "--port", "0", "--out", out, "--keys", ""],
-                        out, env)
+    return first_screen([sys.executable, "-m", "viewer", "--port", "0", "--out", out, "--keys", ""], env)
 
 
 def build_check(out):
@@ -55,12 +68,12 @@ def build_check(out):
 
 def main(argv):
     runs = int(argv[1]) if len(argv) > 1 else 5
+    measures = [("bash tools/run.sh to the first screen", run_command),
+                ("the build check alone (tools/build.sh)", build_check),
+                ("python3 -m viewer to the first screen", own_part)]
+    results = {}
     with tempfile.TemporaryDirectory() as out:
-        whole(out)   # installs and builds what is missing: the first start
-        measures = [("bash tools/run.sh to the first screen", whole),
-                    ("the build check alone (tools/build.sh)", build_check),
-                    ("python3 -m viewer to the first screen", own_part)]
-        results = {}
+        run_command(out)   # installs and builds what is missing: the first start
         for name, measure in measures:
             results[name] = [measure(out) for _ in range(runs)]
     print("A second start, %d runs each (load average %.1f):" % (runs, os.getloadavg()[0]))

@@ -26,7 +26,7 @@ DEFAULT_FONT = ("Regular", 20)
 # The player mark at 1280x720 (scaled with the screen's width): its right
 # edge, top and height, its longest width and its colours.
 MARK_RIGHT, MARK_TOP, MARK_HEIGHT, MARK_WIDEST = 1272, 2, 32, 440
-MARK_BACKGROUND = (0x27, 0x27, 0x27, 0xE0)
+MARK_BACKGROUND = (0x27, 0x27, 0x27, 255)
 MARK_TEXT = (0xDC, 0xE1, 0xE3, 255)
 MARK_PLAYING = (0x4C, 0xAF, 0x50, 255)
 MARK_STOPPED = (0x9A, 0xA4, 0xA8, 255)
