@@ -5,11 +5,12 @@ what the run said, the player's state and, where the channel audio is
 recorded, its sound.
 
     /            the page (viewer/page/)
-    /events      server-sent events: the state, whenever it changes
-    /screen.png  the screen as it is now
+    /events      server-sent events: the state whenever it changes, with
+                 the screen's picture (a JPEG, base64) when that changed
     /key         POST, the body a key name; 400 when it is not a key here
     /audio       the recording as it is written, an endless WAV stream
 """
+import base64
 import json
 import os
 
@@ -43,6 +44,7 @@ class LiveView:
         self._pages = []         # open /events requests
         self._streams = []       # open /audio requests
         self._sent = 0           # lines the open pages have
+        self._shown = 0          # the picture version the open pages have
         self._listening = None
         self._site = server.Site(self._root())
         self._site.noisy = False
@@ -71,16 +73,20 @@ class LiveView:
 
     def changed(self):
         """Sends what changed to every open page."""
-        event = self._event(self.follower.lines[self._sent:])
-        self._sent = len(self.follower.lines)
+        event = self._event(self.follower.lines[self._sent:], self.follower.version > self._shown)
+        self._sent, self._shown = len(self.follower.lines), self.follower.version
         for request in list(self._pages):
             request.write(event)
 
-    def _event(self, lines):
+    def _event(self, lines, picture):
         f = self.follower
+        if f is None:
+            return b"data: " + json.dumps({"version": 0, "lines": [], "ended": self.ended}).encode() + b"\n\n"
         state = {"version": f.version, "texts": f.texts, "player": f.player, "lines": lines,
                  "audio": f.audio, "sound": self.sound is not None, "sound_note": self.sound_note,
-                 "ended": self.ended} if f is not None else {"version": 0, "lines": [], "ended": self.ended}
+                 "ended": self.ended}
+        if picture and f.jpeg:
+            state["picture"] = base64.b64encode(f.jpeg).decode()
         return b"data: " + json.dumps(state).encode() + b"\n\n"
 
     def end(self):
@@ -101,7 +107,6 @@ class LiveView:
     def _root(self):
         root = _Files()
         root.putChild(b"events", _Leaf(get=self._events))
-        root.putChild(b"screen.png", _Leaf(get=self._screen))
         root.putChild(b"key", _Leaf(post=self._key))
         root.putChild(b"audio", _Leaf(get=self._audio))
         return root
@@ -110,20 +115,12 @@ class LiveView:
         request.setHeader(b"content-type", b"text/event-stream")
         request.setHeader(b"cache-control", b"no-store")
         lines = self.follower.lines[-KEEP_LINES:] if self.follower is not None else []
-        request.write(b"retry: 1000\n\n" + self._event(lines))
+        request.write(b"retry: 1000\n\n" + self._event(lines, True))
         if self.ended:
             return b""
         self._pages.append(request)
         request.notifyFinish().addBoth(lambda _: self._pages.remove(request))
         return server.NOT_DONE_YET
-
-    def _screen(self, request):
-        request.setHeader(b"cache-control", b"no-store")
-        if self.follower is None or not self.follower.png:
-            request.setResponseCode(503)
-            return b"the receiver has not drawn its screen yet"
-        request.setHeader(b"content-type", b"image/png")
-        return self.follower.png
 
     def _key(self, request):
         name = request.content.read(64).decode("utf-8", "replace").strip()

@@ -64,6 +64,7 @@ class Run:
         self.follower = None
         self.script = None
         self.intro = []         # what was said before the steps
+        self.ending_from = 0    # where what was said at the end begins
         self.recording = None   # (WAV path, seconds, peak dB), or why there is none
 
     # -- signals -------------------------------------------------------
@@ -227,6 +228,7 @@ class Run:
         temporary files and writes the report. False when a step of it
         failed."""
         ok = True
+        self.ending_from = len(self.say.lines)
         for step in (self._end_view, self._close_screens, self._stop_processes, self._write_recording,
                      self._remove_temporary, self._name_pictures, self._write_report):
             try:
@@ -318,7 +320,7 @@ class Run:
         from viewer import report
         title = "Vexilo in the simulated receiver: %s" % os.path.basename(self.folder)
         path = report.write(self.folder, title, self.intro, self.script.steps,
-                            self.recording or "No recording.")
+                            self.recording or "No recording.", self.say.lines[self.ending_from:])
         self.say("Run report: %s" % path)
 
 

@@ -1,7 +1,8 @@
 """The run report: index.html in a scripted run's folder, the whole flow
 at a glance. Each step with its key, its picture and the screen's texts,
-the lines said meanwhile (the player's starts and stops among them), and
-the recording with its length and peak level."""
+the lines said meanwhile (the player's starts and stops among them), what
+was said at the end (the processes stopped), and the recording with its
+length and peak level."""
 import html
 import os
 
@@ -52,14 +53,15 @@ def _recording(folder, recording):
             % (html.escape(path), seconds, audio.level_words(peak), html.escape(source)))
 
 
-def write(folder, title, intro, steps, recording):
-    """Writes folder/index.html; returns its path."""
+def write(folder, title, intro, steps, recording, ending):
+    """Writes folder/index.html; returns its path. `intro` and `ending`
+    are the lines said before the steps and after them."""
     body = "".join(_step(s) for s in steps)
     page = ('<!doctype html>\n<html lang="en"><head><meta charset="utf-8"><title>%s</title>'
             '<style>%s</style></head><body>\n<h1>%s</h1>\n<pre>%s</pre>\n<h2>Channel audio</h2>%s\n'
-            '<h2>Steps</h2>\n%s</body></html>\n'
+            '<h2>Steps</h2>\n%s<h2>At the end</h2>\n<pre>%s</pre>\n</body></html>\n'
             % (html.escape(title), STYLE, html.escape(title), html.escape("\n".join(intro)),
-               _recording(folder, recording), body))
+               _recording(folder, recording), body, html.escape("\n".join(ending))))
     path = os.path.join(folder, NAME)
     with open(path, "w", encoding="utf-8") as f:
         f.write(page)

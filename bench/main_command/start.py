@@ -1,6 +1,6 @@
 """A second start of the main command: the time from `bash tools/run.sh`
-to its first screen (the live view serves the first picture of the
-receiver's screen), against the build check alone (tools/build.sh with
+to its first screen (the live view's first event that carries a picture
+of the receiver's screen), against the build check alone (tools/build.sh with
 nothing to build) and the command's own part (python3 -m viewer, with
 everything installed and built).
 
@@ -30,24 +30,31 @@ def free_port():
 
 def first_screen(argv, env=None):
     """Seconds from starting `argv` (with --view-port PORT added) until
-    its live view serves a picture; the command then ends by itself."""
+    its live view sends a picture; the command then ends by itself."""
     port = free_port()
-    picture = "http://127.0.0.1:%d/screen.png" % port
     start = time.monotonic()
     process = subprocess.Popen(argv + ["--view-port", str(port)], cwd=ROOT, env=env, stdin=subprocess.DEVNULL,
                                stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
-    while True:
-        try:
-            with urllib.request.urlopen(picture, timeout=5):
-                break
-        except (urllib.error.URLError, ConnectionError):
-            pass
+    while not _picture_sent(port):
         if process.poll() is not None:
             raise SystemExit("%s ended without a first screen" % " ".join(argv))
         time.sleep(POLL)
     seconds = time.monotonic() - start
     process.wait()
     return seconds
+
+
+def _picture_sent(port):
+    """Waits on the live view's events for one with a picture; False when
+    the view does not answer (yet) or ends first."""
+    try:
+        with urllib.request.urlopen("http://127.0.0.1:%d/events" % port, timeout=30) as events:
+            for line in events:
+                if line.startswith(b"data: ") and b'"picture"' in line:
+                    return True
+    except (urllib.error.URLError, ConnectionError):
+        pass
+    return False
 
 
 def run_command(out):

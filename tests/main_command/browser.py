@@ -79,6 +79,10 @@ class Browser:
         """The value of a script's `return`, run in the page."""
         return self._call("POST", self.session + "/execute/sync", {"script": script, "args": list(args)})
 
+    def run_async(self, script, *args):
+        """The value a script hands to its last argument, a callback."""
+        return self._call("POST", self.session + "/execute/async", {"script": script, "args": list(args)})
+
     def click(self, css):
         element = self._call("POST", self.session + "/element", {"using": "css selector", "value": css})
         self._call("POST", "%s/element/%s/click" % (self.session, next(iter(element.values()))), {})
@@ -88,11 +92,6 @@ class Browser:
         value = KEYS.get(name, name)
         self._call("POST", self.session + "/actions", {"actions": [{"type": "key", "id": "keyboard", "actions": [
             {"type": "keyDown", "value": value}, {"type": "keyUp", "value": value}]}]})
-
-    def screenshot(self, path):
-        import base64
-        with open(path, "wb") as f:
-            f.write(base64.b64decode(self._call("GET", self.session + "/screenshot")))
 
     def close(self):
         try:

@@ -72,7 +72,11 @@ def test_keyboard_drives_the_plugin(main_run, terminal):
     tmux.keys("Enter")
     # the account reply arrives while the command waits for the next key
     tmux.wait_for("Vexilo AccountInfo", "MAC : 00:1A:79:00:00:01", "Expire on : ")
-    assert light_pixels(main_run.picture("screen.png"), MAC_LINE) > 200
+    # the picture follows (written once the live view has had the change)
+    deadline = time.monotonic() + WAIT
+    while light_pixels(main_run.picture("screen.png"), MAC_LINE) <= 200:
+        assert time.monotonic() < deadline, "screen.png does not show the account screen"
+        time.sleep(0.05)
     tmux.keys("BSpace")
     tmux.wait_for("Vexilo MainMenu", "[Account Info]")
     tmux.keys("Right", "Enter")

@@ -8,12 +8,13 @@ import time
 import pytest
 
 import browser
-from main_run import FIRST_CHANNEL, REPO, is_dark_box, is_light_box
+from main_run import FIRST_CHANNEL, REPO
 
 WAIT = 30   # seconds for the page to show a change
 
-# Inside the boxes of two menu entries (1280x720): Live TV and Account Info.
-LIVE_TV, ACCOUNT_INFO = (88, 153), (88, 313)
+# Inside the boxes of two menu entries (1280x720), clear of their edges,
+# icons and titles: Live TV and Account Info.
+LIVE_TV, ACCOUNT_INFO = (100, 165), (100, 325)
 
 PIXELS = """
 const img = document.getElementById("screen");
@@ -59,9 +60,12 @@ def wait_page(b, what, check):
         time.sleep(0.05)
 
 
-def boxes(b):
-    """(Live TV box, Account Info box) pixels of the picture the page shows."""
-    return b.run(PIXELS, [LIVE_TV, ACCOUNT_INFO])
+def highlighted(b):
+    """[Live TV, Account Info]: which box is drawn light (highlighted) in
+    the picture the page shows; a box that is neither light nor dark is
+    None."""
+    return [True if min(p) >= 150 else False if max(p) <= 60 else None
+            for p in b.run(PIXELS, [LIVE_TV, ACCOUNT_INFO])]
 
 
 @pytest.mark.timeout(240)
@@ -69,15 +73,13 @@ def test_the_page_follows_and_drives_the_receiver(main_run, chromium):
     main_run.start("--keys", "wait:600")
     chromium.open(main_run.live_view())
     first = wait_page(chromium, "the menu", lambda p: "[Live TV]" in p["texts"] and p["version"] > 0)
-    live_tv, account = boxes(chromium)
-    assert is_light_box(live_tv) and is_dark_box(account), (live_tv, account)
+    assert highlighted(chromium) == [True, False]
 
     # the remote moves the highlight, and the picture follows
     chromium.click("[data-key=down]")
     wait_page(chromium, "the highlight moved", lambda p: "[Account Info]" in p["texts"]
               and p["version"] > first["version"])
-    live_tv, account = boxes(chromium)
-    assert is_dark_box(live_tv) and is_light_box(account), (live_tv, account)
+    assert highlighted(chromium) == [False, True]
 
     # the keyboard keys of the terminal mode, with the page in focus
     chromium.key("enter")

@@ -98,3 +98,4 @@ def test_tour_without_a_terminal(main_run):
     assert said and said.group(1) == str(main_run.wav), report.head
     assert abs(float(said.group(2)) - length) <= 0.05 and abs(float(said.group(3)) - peak) <= 0.05
     assert report.audio == "file://%s" % main_run.wav
+    assert "Stopped the processes the run started: " in report.tail     # the player among them

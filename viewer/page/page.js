@@ -1,6 +1,6 @@
 "use strict";
 // The live view: follows the run's events, swaps in each new picture of
-// the screen once it has loaded, and sends the remote's keys.
+// the screen once it has been decoded, and sends the remote's keys.
 const screen = document.getElementById("screen");
 const statusLine = document.getElementById("status");
 const texts = document.getElementById("texts");
@@ -56,7 +56,7 @@ function sound(on) {
 }
 soundButton.addEventListener("click", () => sound(!soundOn));
 
-function showPicture(version) {
+function showPicture(version, jpeg) {
   if (version <= wanted) return;
   wanted = version;
   const next = new Image();
@@ -65,7 +65,7 @@ function showPicture(version) {
     screen.src = next.src;
     screen.dataset.version = version;
   };
-  next.src = "screen.png?v=" + version;
+  next.src = "data:image/jpeg;base64," + jpeg;
 }
 
 function addLines(lines) {
@@ -90,7 +90,7 @@ function level(audioState) {
 const events = new EventSource("events");
 events.onmessage = e => {
   const s = JSON.parse(e.data);
-  showPicture(s.version);
+  if (s.picture) showPicture(s.version, s.picture);
   if (s.texts) texts.textContent = s.texts.join("\n");
   if (s.player !== undefined) player.textContent = s.player || "No channel audio started yet.";
   addLines(s.lines);
