@@ -32,7 +32,7 @@ class Driver:
         self.interrupt = None   # an exception the next pump raises
         self._log_seen = 0
         self._players_seen = set()
-        self._player_pid = None
+        self._player_pid = (None, None)   # (the player, its pid) last started
         self._stop_said = None   # the player whose stop was said
         globalLogBeginner.beginLoggingTo([self._twisted_event], redirectStandardIO=False)
 
@@ -67,15 +67,11 @@ class Driver:
 
     def _player_started(self):
         """The player this receiver started, as its pid file names it."""
-        try:
-            with open(audioplayer.PID_FILE) as f:
-                pid = int(f.read().split()[0])
-        except (OSError, ValueError, IndexError):
-            return
-        if pid in self._players_seen or pid not in processes.descendants():
+        pid = audioplayer.recordedPid()
+        if pid is None or pid in self._players_seen or pid not in processes.descendants():
             return
         self._players_seen.add(pid)
-        self._player_pid = pid
+        self._player_pid = (audioplayer.current, pid)
         self.lines.append("%s (pid %d in %s): %s"
                           % (STARTED, pid, audioplayer.PID_FILE, processes.command_line(pid) or "?"))
 
@@ -91,8 +87,9 @@ class Driver:
         player = audioplayer.current
         if player is None:
             return ""
-        if player.playing and self._player_pid is not None:
-            return "%s (pid %d)" % (player.line(), self._player_pid)
+        started, pid = self._player_pid
+        if player.playing and started is player:
+            return "%s (pid %d)" % (player.line(), pid)
         return player.line()
 
     def press(self, name):

@@ -42,7 +42,7 @@ class LiveView:
         self.ended = False
         self.port = None
         self._pages = []         # open /events requests
-        self._streams = []       # open /audio requests
+        self._streams = []       # open /audio streams
         self._sent = 0           # lines the open pages have
         self._shown = 0          # the picture version the open pages have
         self._listening = None
@@ -94,8 +94,10 @@ class LiveView:
         self.ended = True
         if self.follower is not None:
             self.changed()
-        for request in list(self._pages) + list(self._streams):
+        for request in list(self._pages):
             request.finish()
+        for stream in list(self._streams):
+            stream.close()
         if self._listening is not None:
             self._listening.stopListening()
             self._listening = None
@@ -134,9 +136,9 @@ class LiveView:
         if self.sound is None or self.ended:
             request.setResponseCode(404)
             return (self.sound_note or "no recording").encode()
-        SoundStream(request, self.sound)
-        self._streams.append(request)
-        request.notifyFinish().addBoth(lambda _: self._streams.remove(request))
+        stream = SoundStream(request, self.sound)
+        self._streams.append(stream)
+        request.notifyFinish().addBoth(lambda _: self._streams.remove(stream))
         return server.NOT_DONE_YET
 
 

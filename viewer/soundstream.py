@@ -81,3 +81,9 @@ class SoundStream:
         if self.loop.running:
             self.loop.stop()
         self.paused = True
+
+    def close(self):
+        """Ends the stream (the run is ending)."""
+        self.stopProducing()
+        self.request.unregisterProducer()
+        self.request.finish()

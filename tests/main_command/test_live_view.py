@@ -1,7 +1,9 @@
 """The live view in a real browser (Debian's Chromium, headless): the
 page shows the receiver's screen as it changes, its remote and the
-keyboard drive the plug-in through the terminal's path, and its audio
-element plays the channel while it is recorded."""
+keyboard drive the plug-in through the terminal's path, its audio
+element plays the channel while it is recorded, and the page is told
+when the run ends."""
+import signal
 import subprocess
 import time
 
@@ -28,6 +30,7 @@ return arguments[0].map(([x, y]) => Array.from(g.getImageData(x, y, 1, 1).data.s
 PAGE = """
 const a = document.getElementById("audio");
 return {texts: document.getElementById("texts").textContent,
+        status: document.getElementById("status").textContent,
         player: document.getElementById("player").textContent,
         log: document.getElementById("log").textContent,
         version: Number(document.getElementById("screen").dataset.version),
@@ -101,4 +104,9 @@ def test_the_page_follows_and_drives_the_receiver(main_run, chromium):
 
     chromium.key("g")
     wait_page(chromium, "the player stopped", lambda p: p["player"] == "Stopped: " + FIRST_CHANNEL)
-    assert main_run.process.poll() is None
+
+    # the run ends while the page listens and plays: it says so, cleanly
+    main_run.process.send_signal(signal.SIGTERM)
+    status, output = main_run.finish()
+    assert status == 128 + signal.SIGTERM and "Error" not in output, output
+    wait_page(chromium, "the end of the run", lambda p: p["status"] == "The run has ended.")
