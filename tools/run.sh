@@ -12,9 +12,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VEXILO_BUILD_DIR:-$root/build}
 python=/usr/bin/python3
 
+# PYTHONSAFEPATH: the current folder does not come first on the module
+# path, so that a run started from inside another checkout runs this one.
 run() {
   exec env PYTHONPATH="$root/host:$root${PYTHONPATH:+:$PYTHONPATH}" \
-    VEXILO_LIB="$build/lib" VEXILO_BIN="$build/bin" PYTHONDONTWRITEBYTECODE=1 \
+    VEXILO_LIB="$build/lib" VEXILO_BIN="$build/bin" PYTHONDONTWRITEBYTECODE=1 PYTHONSAFEPATH=1 \
     "$python" -m viewer "$@"
 }
 
@@ -23,7 +25,7 @@ if [ -x "$python" ]; then
   for arg in "$@"; do
     case "$arg" in -h|--help) run "$@" ;; esac
   done
-  PYTHONPATH="$root" PYTHONDONTWRITEBYTECODE=1 "$python" -m viewer.options "$@"
+  PYTHONPATH="$root" PYTHONDONTWRITEBYTECODE=1 PYTHONSAFEPATH=1 "$python" -m viewer.options "$@"
 fi
 
 # Only the lists that building and running need (not the benchmarks',
