@@ -92,7 +92,7 @@ class Console:
         lines = self.intro + ["", "Picture: %s" % self.picture, ""] + f.texts
         if f.player:
             lines += ["", "Player: " + f.player]
-        if f.audio is not None:
+        if f.audio is not None and f.audio["seconds"]:
             lines.append("Recorded: %.1f s" % f.audio["seconds"]
                          + ("" if f.audio["level"] is None else ", peak %g dB now" % f.audio["level"]))
         # the player's starts and stops are told by its state line above

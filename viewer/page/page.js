@@ -82,7 +82,7 @@ function addLines(lines) {
 }
 
 function level(audioState) {
-  if (!audioState) return "";
+  if (!audioState || !audioState.seconds) return "Nothing recorded yet.";
   const now = audioState.level === null ? "nothing new" : "peak " + audioState.level + " dB";
   return "Recorded: " + audioState.seconds.toFixed(1) + " s (" + now + ")";
 }
