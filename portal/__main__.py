@@ -29,27 +29,17 @@ def main(argv=None):
     from portal.server import Portal
 
     try:
-        portal = Portal(_data(args.data, args.seconds))
+        portal = Portal(read(args.data, args.seconds))
         portal.listen(args.port, reactor=reactor)
     except (ValueError, CannotListenError) as e:
         print(f"portal: {e}", file=sys.stderr)
         return 1
     print(f"Portal at {portal.base_url}")
-    for account in portal.catalog.accounts.values():
-        print(f"  account {account.mac}, expires {account.expiry}: "
-              f"{portal.portal_text(account.mac)}")
+    for line in portal.account_lines():
+        print("  " + line)
     sys.stdout.flush()
     reactor.run()
     return 0
-
-
-def _data(path, seconds):
-    """The data file's content, with the streams' default length replaced
-    when `seconds` is given."""
-    doc = read(path)
-    if seconds is not None and isinstance(doc, dict):
-        doc.setdefault("stream", {})["seconds"] = seconds
-    return doc
 
 
 if __name__ == "__main__":

@@ -88,14 +88,18 @@ class Catalog:
         return next(iter(self.accounts.values())).mac
 
 
-def read(path=None):
-    """The parsed data file (the demo file when `path` is None)."""
+def read(path=None, seconds=None):
+    """The parsed data file (the demo file when `path` is None), with the
+    streams' default length replaced when `seconds` is given."""
     path = DEMO_FILE if path is None else path
     try:
         with open(path, encoding="utf-8") as f:
-            return json.load(f)
+            doc = json.load(f)
     except (OSError, ValueError) as e:
         raise ValueError(f"{os.fspath(path)}: cannot read the data file: {e}") from e
+    if seconds is not None and isinstance(doc, dict):
+        doc.setdefault("stream", {})["seconds"] = seconds
+    return doc
 
 
 def load(source=None):

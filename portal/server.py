@@ -70,6 +70,12 @@ class Portal:
         base address before the last "/c" and the MAC after the last "mac="."""
         return f"{self.base_url}/c/?mac={mac or self.catalog.first_mac}"
 
+    def account_lines(self):
+        """One line per account: its MAC, its expiry and the portal text
+        to configure in the plug-in."""
+        return [f"account {a.mac}, expires {a.expiry}: {self.portal_text(a.mac)}"
+                for a in self.catalog.accounts.values()]
+
     @property
     def tokens(self):
         """Every token this portal handed out, oldest first."""

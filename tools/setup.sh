@@ -1,7 +1,8 @@
 #!/bin/bash
 # Installs the Debian packages the project needs, only those that are missing.
 # The lists are tools/deps/*.txt (one package a line, # starts a comment);
-# pass list names (without .txt) to install only those.
+# pass list names (without .txt) to install only those. Says nothing when
+# everything is there.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -15,10 +16,16 @@ for l in "${lists[@]}"; do
   done < "$here/deps/$l.txt"
 done
 
+# One query for every package: a query per package costs a tenth of a
+# second each. Names dpkg does not know are left out of its answer.
+declare -A installed
+while read -r pkg status; do
+  [ "$status" = "install ok installed" ] && installed[$pkg]=1
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${wanted[@]}" 2>/dev/null || true)
+
 missing=()
 for pkg in "${wanted[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
-  [ "$status" = "install ok installed" ] || missing+=("$pkg")
+  [ -n "${installed[$pkg]:-}" ] || { missing+=("$pkg"); installed[$pkg]=1; }   # named once
 done
 
 [ ${#missing[@]} -eq 0 ] && exit 0

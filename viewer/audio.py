@@ -6,7 +6,9 @@ a home folder of its own whose .asoundrc routes ALSA's default device
 through the "file" plug-in into a pacer, which appends the samples to a
 raw file at a sound card's pace; the player plays into "alsasink" as
 usual. finish() wraps the raw samples into the WAV file."""
+import array
 import glob
+import math
 import os
 import shlex
 import subprocess
@@ -14,6 +16,10 @@ import sys
 import wave
 
 RATE, CHANNELS, SAMPLE_BYTES = 48000, 2, 2
+FRAME = CHANNELS * SAMPLE_BYTES
+BYTES_PER_SECOND = RATE * FRAME
+FULL_SCALE = 32768
+FLOOR_DB = -96.0    # the level of silence in 16-bit samples
 
 ASOUNDRC = """\
 pcm.!default {{
@@ -65,15 +71,60 @@ class AudioOutput:
         or None when nothing was played."""
         if self.raw is None or not os.path.exists(self.raw) or os.path.getsize(self.raw) == 0:
             return None
-        frame = CHANNELS * SAMPLE_BYTES
         with open(self.raw, "rb") as f:
             data = f.read()
         with wave.open(self.wav, "wb") as w:
             w.setnchannels(CHANNELS)
             w.setsampwidth(SAMPLE_BYTES)
             w.setframerate(RATE)
-            w.writeframes(data[:len(data) - len(data) % frame])
+            w.writeframes(data[:len(data) - len(data) % FRAME])
         return self.wav
+
+
+def peak_db(data):
+    """The peak level of 16-bit samples in dB below full scale (FLOOR_DB
+    for silence or no samples)."""
+    samples = array.array("h", data[:len(data) - len(data) % SAMPLE_BYTES])
+    if not samples:
+        return FLOOR_DB
+    peak = max(max(samples), -min(samples))
+    return max(FLOOR_DB, round(20 * math.log10(peak / FULL_SCALE), 1)) if peak else FLOOR_DB
+
+
+def level_words(peak):
+    """A peak level as a viewer reads it."""
+    return "silent" if peak <= FLOOR_DB else "peak level %g dBFS" % peak
+
+
+def facts(wav):
+    """(seconds, peak level in dB) of a WAV file this capture wrote."""
+    with wave.open(wav) as w:
+        frames = w.getnframes()
+        return frames / w.getframerate(), peak_db(w.readframes(frames))
+
+
+class Monitor:
+    """What the capture has recorded so far: its length, and the peak
+    level of the sound added since the last look (None when none was)."""
+
+    def __init__(self, raw):
+        self.raw = raw
+        self._size = 0
+
+    def state(self):
+        try:
+            size = os.path.getsize(self.raw)
+        except OSError:
+            size = 0
+        level = None
+        if size > self._size:
+            start = max(self._size, size - BYTES_PER_SECOND)
+            start -= start % FRAME
+            with open(self.raw, "rb") as f:
+                f.seek(start)
+                level = peak_db(f.read(size - start))
+        self._size = size
+        return {"seconds": round(size / BYTES_PER_SECOND, 1), "level": level}
 
 
 def capture(wav, workdir):

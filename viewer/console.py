@@ -2,39 +2,41 @@
 
 Arrows move, Enter is OK, Esc or Backspace is EXIT, g is the green key
 and q quits. The reactor keeps running while it waits for keys, so
-portal replies arrive and the picture follows them. After every key,
-and whenever the screen changes, the picture file is rewritten and the
-terminal shows the active screen's texts beside its path."""
+portal replies arrive and the picture follows them. Whenever the screen
+or what the run says changes, the terminal shows the active screen's
+texts, the player's state and the last lines said."""
 import os
-import sys
 import termios
 import tty
 
-from twisted.internet import process, reactor
-from twisted.internet.task import LoopingCall
+from twisted.internet import reactor
 
-from receiver import render
-from viewer import textview
-from viewer.keys import ESC, QUIT, split_terminal_input
+from viewer.driver import STARTED, STOPPED
+from viewer.keys import ESC, QUIT, REMOTE, split_terminal_input
 
 HELP = "Keys: arrows move   Enter OK   Esc/Backspace back   g green   q quit"
 ESC_WAIT = 0.06   # a lone Esc is the Esc key when nothing follows this soon
-REFRESH = 0.25    # seconds between looks at the screen
 KEEP_MESSAGES = 6
+# cursor home, then each line ends by clearing the rest of it and the last
+# the rest of the screen: no blank frame between two pictures
+HOME, END_OF_LINE, END_OF_SCREEN = "\x1b[H", "\x1b[K", "\x1b[J"
 
 
 class Console:
-    def __init__(self, driver, picture, intro=(), fd=0):
+    """`say` prints, and knows whether the terminal is still there;
+    `follower` tells what changed (follow.Follower)."""
+
+    def __init__(self, driver, follower, say, picture, intro=(), fd=0):
         self.driver = driver
+        self.follower = follower
+        self.say = say
         self.intro = list(intro)
         self.picture = picture
         self.fd = fd
         self.pending_input = b""
-        self.messages = []
-        self.state = None
+        self.closing_line = []
         self.escape_timer = None
         self.stopping = False
-        self.refresher = LoopingCall(self.refresh)
 
     # The reactor's reader interface for the terminal.
     def fileno(self):
@@ -64,43 +66,40 @@ class Console:
         self.key("cancel")
 
     def key(self, name):
-        if self.stopping:
-            return
+        """A key from the terminal or the live view; False when it is
+        not one."""
+        if self.stopping or (name != QUIT and name not in REMOTE):
+            return False
         if name == QUIT:
             self.quit()
-            return
+            return True
         self.driver.press(name)
-        self.refresh(force=True)
+        self.follower.check()
+        return True
 
-    def refresh(self, force=False):
+    def changed(self):
         if self.stopping:
             return
-        # the reactor runs without its signal handlers (the command has its
-        # own), so ended children are collected here
-        process.reapAllProcesses()
         if not self.driver.session.dialogs:
-            self.messages.append("The plug-in has closed.")
+            self.closing_line = ["The plug-in has closed."]
             self.draw()
             self.quit()
             return
-        state = render.screen_state(self.driver.session)
-        new = self.driver.take_messages()
-        if force or new or state != self.state:
-            self.state = state
-            render.save(self.driver.session, self.picture)
-            self.messages = (self.messages + new)[-KEEP_MESSAGES:]
-            self.draw()
+        self.draw()
 
     def draw(self):
-        lines = self.intro + ["", "Picture: %s" % self.picture, ""]
-        lines += textview.describe(self.driver.session)
-        lines += [""] + self.messages + ["", HELP]
-        try:
-            sys.stdout.write("\x1b[H\x1b[2J" + "\n".join(lines) + "\n")
-            sys.stdout.flush()
-        except OSError:   # the terminal has gone: the run is ending
-            from viewer.main import silence_output
-            silence_output()
+        f = self.follower
+        lines = self.intro + ["", "Picture: %s" % self.picture, ""] + f.texts
+        if f.player:
+            lines += ["", "Player: " + f.player]
+        if f.audio is not None and f.audio["seconds"]:
+            lines.append("Recorded: %.1f s" % f.audio["seconds"]
+                         + ("" if f.audio["level"] is None else ", peak %g dB now" % f.audio["level"]))
+        # the player's starts and stops are told by its state line above
+        said = [line for line in f.lines if not line.startswith((STARTED, STOPPED))]
+        lines += [""] + said[-KEEP_MESSAGES:] + self.closing_line + ["", HELP]
+        text = HOME + "".join(line + END_OF_LINE + "\n" for line in lines) + END_OF_SCREEN
+        if not self.say.write(text):   # the terminal has gone: the run is ending
             self.quit()
 
     def quit(self):
@@ -114,13 +113,14 @@ class Console:
         saved = termios.tcgetattr(self.fd)
         try:
             tty.setcbreak(self.fd)
+            self.say.write("\x1b[H\x1b[2J")
+            self.follower.listeners.append(self.changed)
+            self.draw()
             reactor.addReader(self)
-            reactor.callWhenRunning(self.refresher.start, REFRESH)
             reactor.run(installSignalHandlers=False)
         finally:
             reactor.removeReader(self)
-            if self.refresher.running:
-                self.refresher.stop()
+            self.follower.listeners.remove(self.changed)
             try:
                 termios.tcsetattr(self.fd, termios.TCSADRAIN, saved)
             except termios.error:

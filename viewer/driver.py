@@ -1,32 +1,39 @@
 """Drives a booted receiver as a viewer would: presses remote keys, lets
-the reactor run until the screen has settled, takes pictures, and
-collects what went wrong in plain words."""
+the reactor run until the screen has settled, and keeps what happened as
+lines of text, in plain words where the cause of a failure is known."""
 import time
 
 from twisted.internet import process, reactor
 from twisted.logger import LogLevel, formatEvent, globalLogBeginner
 
-from Plugins.Extensions.Vexilo.audioplayer import PID_FILE
+from Plugins.Extensions.Vexilo import audioplayer
 from receiver import processes, render
 from viewer.keys import REMOTE
 
+PLAIN = "  In words: "   # begins the plain line put beside a log line
+STARTED, STOPPED = "Player started", "Player stopped"
+
 
 class Driver:
-    """`messages` collects lines for the viewer: the plug-in's log lines
-    and the errors the plug-in raised, in the order they happened;
-    `errors` counts those errors."""
+    """`lines` is everything said so far, in order: the plug-in's log
+    lines (each followed by a plain line where the cause is known), the
+    errors the plug-in raised, and the player's starts and stops. Readers
+    keep their own place in it (news). `errors` counts the errors."""
 
     SETTLE_QUIET = 0.3    # the screen must stay unchanged this long
     SETTLE_LIMIT = 15.0   # and a portal this slow is given up on
 
-    def __init__(self, rx, pending):
+    def __init__(self, rx, pending, explain):
         self.rx = rx
         self.pending = pending
-        self.messages = []
+        self.explain = explain
+        self.lines = []
         self.errors = 0
         self.interrupt = None   # an exception the next pump raises
         self._log_seen = 0
         self._players_seen = set()
+        self._player_pid = (None, None)   # (the player, its pid) last started
+        self._stop_said = None   # the player whose stop was said
         globalLogBeginner.beginLoggingTo([self._twisted_event], redirectStandardIO=False)
 
     @property
@@ -37,33 +44,53 @@ class Driver:
         failure = event.get("log_failure")
         if failure is not None:
             self.errors += 1
-            self.messages.append("Error in the plug-in: %s: %s"
-                                 % (failure.type.__name__, failure.getErrorMessage()))
+            self.lines.append("Error in the plug-in: %s: %s" % (failure.type.__name__, failure.getErrorMessage()))
         elif event.get("log_level") in (LogLevel.error, LogLevel.critical):
             self.errors += 1
-            self.messages.append("Error: %s" % formatEvent(event))
+            self.lines.append("Error: %s" % formatEvent(event))
 
-    def take_messages(self):
-        """New plug-in log lines, errors and started players since the
-        last call."""
-        lines = self.rx.log_lines()
-        new = ["Plug-in log: %s" % line for line in lines[self._log_seen:]]
-        self._log_seen = len(lines)
-        new += self._new_players()
-        new, self.messages = self.messages + new, []
-        return new
+    def news(self, seen):
+        """(the lines said after the first `seen`, the reader's new place)."""
+        self._collect()
+        return self.lines[seen:], len(self.lines)
 
-    def _new_players(self):
+    def _collect(self):
+        log = self.rx.log_lines()
+        for line in log[self._log_seen:]:
+            self.lines.append("Plug-in log: %s" % line)
+            plain = self.explain(line)
+            if plain:
+                self.lines.append(PLAIN + plain)
+        self._log_seen = len(log)
+        self._player_started()
+        self._player_stopped()
+
+    def _player_started(self):
         """The player this receiver started, as its pid file names it."""
-        try:
-            with open(PID_FILE) as f:
-                pid = int(f.read().split()[0])
-        except (OSError, ValueError, IndexError):
-            return []
-        if pid in self._players_seen or pid not in processes.descendants():
-            return []
+        pid = audioplayer.recordedPid()
+        if pid is None or pid in self._players_seen or pid not in processes.descendants():
+            return
         self._players_seen.add(pid)
-        return ["Player started (pid %d in %s): %s" % (pid, PID_FILE, processes.command_line(pid) or "?")]
+        self._player_pid = (audioplayer.current, pid)
+        self.lines.append("%s (pid %d in %s): %s"
+                          % (STARTED, pid, audioplayer.PID_FILE, processes.command_line(pid) or "?"))
+
+    def _player_stopped(self):
+        player = audioplayer.current
+        if player is not None and not player.playing and player is not self._stop_said:
+            self._stop_said = player
+            self.lines.append("%s: %s" % (STOPPED, player.line()))
+
+    def player_state(self):
+        """The channel audio as the receiver shows it, with the player's
+        pid while it plays; "" before the first start."""
+        player = audioplayer.current
+        if player is None:
+            return ""
+        started, pid = self._player_pid
+        if player.playing and started is player:
+            return "%s (pid %d)" % (player.line(), pid)
+        return player.line()
 
     def press(self, name):
         """Presses one remote key; an exception the plug-in raises is
@@ -72,7 +99,7 @@ class Driver:
             self.rx.press(REMOTE[name])
         except Exception as e:  # the plug-in's failure, not ours
             self.errors += 1
-            self.messages.append("Error in the plug-in (key %s): %s: %s" % (name, type(e).__name__, e))
+            self.lines.append("Error in the plug-in (key %s): %s: %s" % (name, type(e).__name__, e))
 
     def pump(self, seconds=0.02):
         if self.interrupt is not None:
@@ -109,6 +136,6 @@ class Driver:
                 screen.close()
             except Exception as e:
                 self.errors += 1
-                self.messages.append("Error while closing %r: %s: %s" % (screen, type(e).__name__, e))
+                self.lines.append("Error while closing %r: %s: %s" % (screen, type(e).__name__, e))
                 if self.session.current is screen:
                     self.session.dialogs.pop()

@@ -9,7 +9,10 @@ REMOTE = {
     "right": "KEY_RIGHT",
     "ok": "KEY_OK",
     "cancel": "KEY_EXIT",
+    "red": "KEY_RED",
     "green": "KEY_GREEN",
+    "yellow": "KEY_YELLOW",
+    "blue": "KEY_BLUE",
 }
 ALIASES = {"exit": "cancel", "back": "cancel", "enter": "ok"}
 

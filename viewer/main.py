@@ -2,9 +2,11 @@
 
     python3 -m viewer [options]      (bash tools/run.sh [options])
 
-From a terminal the keyboard is the remote control; with --keys the
-given keys run and one picture per step is written; with no terminal on
-standard input a short tour runs. See --help.
+Every run first serves its live view (the screen, a remote control and
+the channel audio in a browser). From a terminal the keyboard is the
+remote control; with --keys the given keys run, one picture per step is
+written and a report of the steps; with no terminal on standard input a
+short tour runs. See --help.
 
 Exit status: 0 after a normal end, 2 for a wrong option, 1 when the
 plug-in raised or a step failed, 128 + the signal's number after
@@ -17,6 +19,7 @@ import sys
 import tempfile
 
 from viewer import options, privatetmp, runfolder
+from viewer.say import Say
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ENDING_SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)
@@ -28,32 +31,6 @@ class Ended(BaseException):
     def __init__(self, signum):
         BaseException.__init__(self, signum)
         self.signum = signum
-
-
-class Say:
-    """Prints lines and keeps them; a closed terminal ends the printing,
-    not the run's clean-up."""
-
-    def __init__(self):
-        self.lines = []
-        self.printing = True
-
-    def __call__(self, text=""):
-        self.lines.append(text)
-        if self.printing:
-            try:
-                print(text, flush=True)
-            except OSError:
-                self.printing = False
-                silence_output()
-
-
-def silence_output():
-    """Standard output goes nowhere from now on (the terminal has gone), so
-    what is still buffered for it cannot fail the exit."""
-    null = os.open(os.devnull, os.O_WRONLY)
-    os.dup2(null, 1)
-    os.close(null)
 
 
 def build_dirs():
@@ -83,6 +60,12 @@ class Run:
         self.folder = None
         self.output = None
         self.driver = None
+        self.live = None
+        self.follower = None
+        self.script = None
+        self.intro = []         # what was said before the steps
+        self.ending_from = 0    # where what was said at the end begins
+        self.recording = None   # (WAV path, seconds, peak dB), or why there is none
 
     # -- signals -------------------------------------------------------
     def _on_signal(self, signum, frame):
@@ -144,25 +127,63 @@ class Run:
         if REPO not in sys.path:
             sys.path.append(REPO)
 
-        from viewer import audio, scripted
+        if self.args.view:
+            from viewer.live import LiveView
+            self.live = LiveView()
+            say(self.live.listen(self.args.view_port))
+
+        from viewer import audio, reach
         self.workdir = tempfile.mkdtemp(prefix="vexilo-run-")
         self.folder = runfolder.make(self.args.out)
         self.output = audio.choose(self.args.sink, self.args.wav, self.workdir,
                                    os.path.join(self.folder, "audio.wav"))
+        if self.args.portal is not None:
+            trouble = reach.problem(self.args.portal)
+            if trouble:
+                say(trouble)
         self.driver = self._start()
         if self.driver is None:
             return 1
-        args = self.args
-        if args.steps is not None or args.tour or not sys.stdin.isatty():
-            steps = args.steps if args.steps is not None else scripted.tour_steps()
-            if args.steps is None:
-                say("No terminal on standard input: running the tour (%s)." % scripted.TOUR
-                    if not args.tour else "Running the tour (%s)." % scripted.TOUR)
-            scripted.run_steps(self.driver, steps, self.folder, say)
+        if self.args.steps is not None or self.args.tour or not sys.stdin.isatty():
+            self._scripted()
         else:
-            from viewer.console import Console
-            Console(self.driver, os.path.join(self.folder, "screen.png"), intro=list(say.lines)).run()
+            self._interactive()
         return 1 if self.driver.errors else 0
+
+    def _follow(self, picture):
+        """The follower of the receiver for the terminal and the live view."""
+        from viewer.audio import Monitor
+        from viewer.follow import Follower
+        raw = self.output.raw
+        self.follower = Follower(self.driver, picture, Monitor(raw) if raw else None)
+        return self.follower
+
+    def _show(self, press):
+        """Starts following; the live view's keys go to `press`."""
+        if self.live is not None:
+            raw = self.output.raw
+            self.live.attach(self.follower, press, raw,
+                             "" if raw else "The channel audio plays into %s here, not in the page." % self.output.sink)
+        self.follower.start()
+
+    def _scripted(self):
+        from viewer import scripted
+        args, say = self.args, self.say
+        steps = args.steps if args.steps is not None else scripted.tour_steps()
+        if args.steps is None:
+            say("No terminal on standard input: running the tour (%s)." % scripted.TOUR
+                if not args.tour else "Running the tour (%s)." % scripted.TOUR)
+        self.intro = list(say.lines)
+        self.script = scripted.Script(self.driver, self._follow(None), self.folder, say)
+        self._show(scripted.remote(self.driver, self.follower))
+        self.script.run(steps)
+
+    def _interactive(self):
+        from viewer.console import Console
+        picture = os.path.join(self.folder, "screen.png")
+        console = Console(self.driver, self._follow(picture), self.say, picture, intro=list(self.say.lines))
+        self._show(console.key)
+        console.run()
 
     def _start(self):
         """Boots the receiver with the portal and the audio settings,
@@ -171,6 +192,7 @@ class Run:
         import receiver
         from viewer import pending
         from viewer.driver import Driver
+        from viewer.explain import Explainer
         from viewer.portalsetup import start_emulator
 
         say, args = self.say, self.args
@@ -181,7 +203,7 @@ class Run:
         if args.portal_text:
             text = args.portal_text
         else:
-            emulator = start_emulator(args.port, args.seconds, say)
+            emulator = start_emulator(args.port, args.seconds, args.mac, say)
             text = emulator.portal_text(args.mac)
         rx.set_portals([text])
         say("Portal configured in the plug-in: %s" % text)
@@ -192,7 +214,7 @@ class Run:
             return None
         _audio_settings(self.output)
         say(self.output.describe())
-        driver = Driver(rx, counter)
+        driver = Driver(rx, counter, Explainer(text, counter))
         try:
             rx.session.open(Launcher.VexiloLauncher)
         except Exception as e:
@@ -201,12 +223,14 @@ class Run:
         return driver
 
     def _finish(self):
-        """Closes the plug-in's screens, stops every process the run
-        started, writes the recording and removes the temporary files.
-        False when a step of it failed."""
+        """Ends the live view, closes the plug-in's screens, stops every
+        process the run started, writes the recording, removes the
+        temporary files and writes the report. False when a step of it
+        failed."""
         ok = True
-        for step in (self._close_screens, self._stop_processes, self._write_recording,
-                     self._remove_temporary, self._name_pictures):
+        self.ending_from = len(self.say.lines)
+        for step in (self._end_view, self._close_screens, self._stop_processes, self._write_recording,
+                     self._remove_temporary, self._name_pictures, self._write_report):
             try:
                 ok = step() is not False and ok
             except Exception as e:  # the next steps still run
@@ -214,12 +238,25 @@ class Run:
                 ok = False
         return ok
 
+    def _end_view(self):
+        if self.follower is not None:
+            self.follower.stop()
+        if self.live is not None:
+            self.live.end()
+
     def _close_screens(self):
-        if self.driver is not None:
-            self.driver.close_all()
-            for line in self.driver.take_messages():
-                self.say(line)
-            return not self.driver.errors
+        """Closes the plug-in's screens and says what was said meanwhile
+        (and what the terminal had no room for)."""
+        if self.driver is None:
+            return
+        if self.script is not None:
+            shown = self.script.seen
+        else:
+            shown = len(self.follower.lines) if self.follower is not None else 0
+        self.driver.close_all()
+        for line in self.driver.news(shown)[0]:
+            self.say(line)
+        return not self.driver.errors
 
     def _stop_processes(self):
         from receiver import processes
@@ -239,11 +276,17 @@ class Run:
         except OSError as e:
             self.say("The recording could not be written to %s: %s" % (self.output.wav, e))
             return False
+        from viewer import audio
         if wav:
-            self.say("Channel audio recorded: %s" % wav)
+            seconds, peak = audio.facts(wav)
+            self.recording = (wav, seconds, peak)
+            self.say("Channel audio recorded: %s (%.1f s, %s)" % (wav, seconds, audio.level_words(peak)))
         elif self.output.wav:
             older = " (the file there is from before)" if os.path.exists(self.output.wav) else ""
-            self.say("No channel audio was played, so nothing was written to %s%s." % (self.output.wav, older))
+            self.recording = "No channel audio was played, so nothing was written to %s%s." % (self.output.wav, older)
+            self.say(self.recording)
+        else:
+            self.recording = self.output.describe()
 
     def _remove_temporary(self):
         """The run's working folder, and the plug-in's fixed paths in the
@@ -269,6 +312,16 @@ class Run:
         link = runfolder.latest(self.folder)
         if os.path.islink(link) and os.readlink(link) == os.path.basename(self.folder):
             self.say("%s names this run's folder." % link)
+
+    def _write_report(self):
+        """The report of a scripted run or the tour, named last."""
+        if self.script is None or not self.script.steps or not os.path.isdir(self.folder):
+            return
+        from viewer import report
+        title = "Vexilo in the simulated receiver: %s" % os.path.basename(self.folder)
+        path = report.write(self.folder, title, self.intro, self.script.steps,
+                            self.recording or "No recording.", self.say.lines[self.ending_from:])
+        self.say("Run report: %s" % path)
 
 
 def _audio_settings(output):

@@ -13,6 +13,7 @@ from viewer import keys
 
 PROG = "bash tools/run.sh"
 EMULATOR_PORT = 8780
+VIEW_PORT = 8781
 DEFAULT_OUT = "out"
 
 # 00:1A:79:00:00:01, 00-1A-79-00-00-01, 001A.7900.0001, 001A79000001
@@ -37,8 +38,10 @@ def parser():
         description="Runs the plug-in in the simulated receiver and draws its screen to PNG files. "
                     "From a terminal, the keyboard is the remote: arrows, Enter = OK, "
                     "Esc or Backspace = EXIT, g = green, q = quit. Without a terminal on standard "
-                    "input a short tour runs. Every run writes its pictures to a folder of its own, "
-                    "DIR/DATE-TIME, and DIR/latest names the last one.")
+                    "input a short tour runs. Every run serves a live view on 127.0.0.1 (the screen, a "
+                    "remote control and the channel audio) and writes its pictures to a folder of its "
+                    "own, DIR/DATE-TIME, and DIR/latest names the last one; a scripted run or the tour "
+                    "also writes a report there, index.html.")
     p.add_argument("--keys", metavar="KEYS",
                    help="run these keys and exit, e.g. right,down,ok,wait:3,cancel "
                         "(keys: %s; wait[:SECONDS] lets the receiver run)" % ", ".join(keys.REMOTE))
@@ -56,6 +59,10 @@ def parser():
     p.add_argument("--port", type=int, default=EMULATOR_PORT,
                    help="the emulator's port on 127.0.0.1, 0 for any free one "
                         "(default %d; when taken: any free one)" % EMULATOR_PORT)
+    p.add_argument("--view-port", type=int, default=VIEW_PORT, metavar="N",
+                   help="the live view's port on 127.0.0.1, 0 for any free one "
+                        "(default %d; when taken: any free one)" % VIEW_PORT)
+    p.add_argument("--no-view", dest="view", action="store_false", help="serve no live view")
     p.add_argument("--seconds", type=float, default=30.0,
                    help="length of the emulator's channel streams (default 30)")
     p.add_argument("--sink", help="GStreamer audio sink for the channel audio "
@@ -88,8 +95,9 @@ def check(args):
         args.steps = keys.parse_steps(args.keys) if args.keys is not None else None
     except ValueError as e:
         raise OptionError("--keys", args.keys, str(e)) from None
-    if not 0 <= args.port <= 65535:
-        raise OptionError("--port", args.port, "a port is 0 (any free one) to 65535")
+    for option, port in (("--port", args.port), ("--view-port", args.view_port)):
+        if not 0 <= port <= 65535:
+            raise OptionError(option, port, "a port is 0 (any free one) to 65535")
     if not 0 < args.seconds <= 3600:
         raise OptionError("--seconds", args.seconds, "a stream lasts more than 0 and at most 3600 seconds")
     if args.sink is not None and not re.fullmatch(r"[A-Za-z0-9_-]+", args.sink):

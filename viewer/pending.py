@@ -1,15 +1,18 @@
 """Counts the portal requests in flight, so a driver can wait until the
-screen has its answers."""
+screen has its answers, and keeps the last reply, so that a failure can
+be told in words."""
 
 
 class PendingRequests:
     """Wraps a page getter (twisted.web.client.getPage) and counts the
-    requests whose Deferred has not fired yet."""
+    requests whose Deferred has not fired yet. `last_reply` is the body
+    of the last reply that arrived (bytes), None before any."""
 
     def __init__(self, getPage):
         self.getPage = getPage
         self.count = 0
         self.total = 0
+        self.last_reply = None
 
     def __call__(self, *args, **kwargs):
         deferred = self.getPage(*args, **kwargs)
@@ -18,6 +21,8 @@ class PendingRequests:
 
         def done(result):
             self.count -= 1
+            if isinstance(result, bytes):
+                self.last_reply = result
             return result
         deferred.addBoth(done)
         return deferred

@@ -12,8 +12,10 @@ class eListboxPythonStringContent:
         self.index = 0
 
     def setList(self, entries):
+        """New entries, the cursor on the first: the receiver's list box
+        starts a new content from its top."""
         self.entries = list(entries)
-        self.index = min(self.index, max(len(self.entries) - 1, 0))
+        self.index = 0
 
     def lines(self):
         return [str(e[0]) if isinstance(e, tuple) else str(e) for e in self.entries]

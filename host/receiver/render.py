@@ -7,7 +7,11 @@ among equals), clipped to the window. Fills replace what is below them,
 alpha included, as on the receiver's framebuffer; a widget marked
 transparent draws no background. Colours are the receiver's "#AARRGGBB",
 alpha 00 opaque and FF invisible. The display layer is then composited
-over the stand-in TV picture."""
+over the stand-in TV picture.
+
+Over every screen the receiver marks the channel audio, as receivers show
+an infobar or an icon: a small box at the top right naming the channel,
+playing or stopped, once a player has been started."""
 import os
 
 from enigma import eListbox, getDesktop
@@ -18,6 +22,15 @@ from receiver.tvpicture import tv_picture
 
 DEFAULT_FOREGROUND = (255, 255, 255, 255)
 DEFAULT_FONT = ("Regular", 20)
+
+# The player mark at 1280x720 (scaled with the screen's width): its right
+# edge, top and height, its longest width and its colours.
+MARK_RIGHT, MARK_TOP, MARK_HEIGHT, MARK_WIDEST = 1272, 2, 32, 440
+MARK_BACKGROUND = (0x27, 0x27, 0x27, 255)
+MARK_TEXT = (0xDC, 0xE1, 0xE3, 255)
+MARK_PLAYING = (0x4C, 0xAF, 0x50, 255)
+MARK_STOPPED = (0x9A, 0xA4, 0xA8, 255)
+PLAY_GLYPH, STOP_GLYPH = "\ue037", "\ue047"   # play_arrow, stop
 
 
 def rgba(colour):
@@ -43,7 +56,34 @@ def render(session):
     osd = Image.new("RGBA", size, (0, 0, 0, 0))
     for layout in shown_layouts(session):
         _draw_window(osd, layout)
+    _draw_player_mark(osd)
     return Image.alpha_composite(tv_picture(size), osd).convert("RGB")
+
+
+def _player():
+    """The last player the receiver started, or None."""
+    from Plugins.Extensions.Vexilo import audioplayer
+    return audioplayer.current
+
+
+def _draw_player_mark(osd):
+    player = _player()
+    if player is None:
+        return
+    scale = osd.size[0] / 1280
+    height = round(MARK_HEIGHT * scale)
+    text = "%s: %s" % ("Playing" if player.playing else "Stopped", player.channel)
+    font = fonts.font("KelvraFont", round(height * 0.55))
+    pad = height // 3
+    width = min(round(MARK_WIDEST * scale), round(height + pad * 2 + font.getlength(text)))
+    mark = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+    ImageDraw.Draw(mark).rounded_rectangle((0, 0, width - 1, height - 1), radius=height // 2,
+                                           fill=MARK_BACKGROUND)
+    draw_text(mark, (pad, 0, pad + height, height), PLAY_GLYPH if player.playing else STOP_GLYPH,
+              fonts.font("Icons", round(height * 0.9)), MARK_PLAYING if player.playing else MARK_STOPPED,
+              "center", "center", wrap=False, icon=True)
+    draw_text(mark, (pad + height, 0, width - pad, height), text, font, MARK_TEXT, "left", "center", wrap=False)
+    osd.alpha_composite(mark, (round(MARK_RIGHT * scale) - width, round(MARK_TOP * scale)))
 
 
 def save(session, path):
@@ -58,7 +98,8 @@ def save(session, path):
 
 def screen_state(session):
     """What the picture depends on, comparable between two moments."""
-    state = [desktop_size()]
+    player = _player()
+    state = [desktop_size(), player.line() if player is not None else None]
     for layout in shown_layouts(session):
         w = layout.window
         state.append((w.name, w.position, w.size, _argb(w.background)))

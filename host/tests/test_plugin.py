@@ -173,25 +173,31 @@ def portal(tmp_path):
 
 
 def test_channel_browser_goes_from_genres_to_a_playing_channel(portal):
+    """As in the receiver's channel list, a genre's channels open with the
+    cursor on the first, and going back puts it on the genre left; the
+    title names the genre."""
     from Plugins.Extensions.Vexilo.Tarnix import Vexilo
 
     rx, p = portal
     screen = rx.session.open(Vexilo)
-    status = screen["status"]
+    status, title = screen["status"], screen["title"]
     assert (status.visible, status.text) == (True, "Press OK to load the genres.")
     rx.fire("ok")
     rx.run_until(lambda: screen["list"].visible)
     assert screen["list"].instance.lines[:3] == ["News", "Music", "Sports"]
+    rx.fire("down")
     rx.fire("ok")
     rx.run_until(lambda: screen.inChannels)
-    assert screen["list"].getCurrent() == "Morning News" and not screen.inGeneres
+    assert screen["list"].getCurrent() == "Classic Hits" and not screen.inGeneres
+    assert title.text == "Live TV - Music"
     rx.fire("ok")
     rx.run_until(lambda: not screen.inProgress)
     playing = rx.session.nav.getCurrentlyPlayingServiceReference().toString()
-    assert playing.startswith("4097:") and playing.endswith("/stream/101.wav")
+    assert playing.startswith("4097:") and playing.endswith("/stream/201.wav")
     assert [r.action for r in p.requests] == ["handshake", "get_genres", "get_ordered_list", "create_link"]
     rx.fire("cancel")                                # back to the genres
     assert screen.inGeneres and rx.session.current is screen
+    assert (screen["list"].getCurrent(), title.text) == ("Music", "Live TV")
 
 
 def test_token_reload_calls_back_by_name(portal):

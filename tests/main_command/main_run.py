@@ -3,6 +3,7 @@ import os
 import signal
 import socket
 import subprocess
+import time
 from pathlib import Path
 
 import pytest
@@ -71,7 +72,8 @@ class MainRun:
     def argv(self, *args):
         """The command line of a run with this run's folders."""
         recording = ["--wav", str(self.wav)] if "--sink" not in args else []
-        argv = command("--port", "0", "--out", str(self.out_parent), *recording, *args, python=self.python)
+        argv = command("--port", "0", "--view-port", "0", "--out", str(self.out_parent), *recording, *args,
+                       python=self.python)
         if self.tmp is None:
             return argv
         self.kept = [self.tmp_path]
@@ -96,6 +98,19 @@ class MainRun:
     def run(self, *args):
         self.start(*args)
         return self.finish()
+
+    def live_view(self, timeout=RUN_TIMEOUT):
+        """The live view's address, once the run has drawn its first
+        picture (the line that names it is the first one printed)."""
+        deadline = time.monotonic() + timeout
+        while self.process.poll() is None and time.monotonic() < deadline:
+            printed = self.printed.read_text()
+            if "[00] start" in printed:
+                first = printed.splitlines()[0]
+                assert first.startswith("Live view: http://127.0.0.1:"), printed
+                return first.split()[2]
+            time.sleep(0.1)
+        raise AssertionError("the run drew no picture:\n" + self.printed.read_text())
 
     def picture(self, name):
         return Image.open(self.out / name).convert("RGB")

@@ -15,6 +15,7 @@ REFUSED = [
     (["--port", "99999"], "--port 99999: a port is 0"),
     (["--port", "-1"], "--port -1: a port is 0"),
     (["--port", "x"], "--port: invalid int value"),
+    (["--view-port", "70000"], "--view-port 70000: a port is 0"),
     (["--out", "/proc/nope"], "--out /proc/nope: the folder cannot be written"),
     (["--wav", "/proc/nope/audio.wav"], "--wav /proc/nope/audio.wav: its folder cannot be written"),
     (["--wav", "{tmp}"], "names a folder, not a file"),
@@ -38,6 +39,9 @@ REFUSED = [
 def test_refused_before_set_up_and_build(tmp_path, args, said):
     build = tmp_path / "build"
     args = [a.format(tmp=tmp_path) for a in args]
+    # started from inside another checkout, the command is still this one
+    (tmp_path / "viewer").mkdir()
+    (tmp_path / "viewer" / "__init__.py").write_text("raise SystemExit('the viewer of the current folder ran')\n")
     result = subprocess.run(["bash", str(REPO / "tools" / "run.sh"), *args], cwd=tmp_path,
                             env={"PATH": "/usr/bin:/bin", "VEXILO_BUILD_DIR": str(build)},
                             stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=60)

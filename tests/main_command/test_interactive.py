@@ -65,13 +65,18 @@ def terminal(main_run, tmp_path):
 @pytest.mark.timeout(120)
 def test_keyboard_drives_the_plugin(main_run, terminal):
     tmux, status = terminal
-    tmux.wait_for("Vexilo MainMenu", "[Live TV]", "Picture: %s/" % main_run.out_parent)
+    screen = tmux.wait_for("Vexilo MainMenu", "[Live TV]", "Picture: %s/" % main_run.out_parent)
+    assert screen.startswith("Live view: http://127.0.0.1:")
     tmux.keys("Down")
     tmux.wait_for("[Account Info]")
     tmux.keys("Enter")
     # the account reply arrives while the command waits for the next key
     tmux.wait_for("Vexilo AccountInfo", "MAC : 00:1A:79:00:00:01", "Expire on : ")
-    assert light_pixels(main_run.picture("screen.png"), MAC_LINE) > 200
+    # the picture follows (written once the live view has had the change)
+    deadline = time.monotonic() + WAIT
+    while light_pixels(main_run.picture("screen.png"), MAC_LINE) <= 200:
+        assert time.monotonic() < deadline, "screen.png does not show the account screen"
+        time.sleep(0.05)
     tmux.keys("BSpace")
     tmux.wait_for("Vexilo MainMenu", "[Account Info]")
     tmux.keys("Right", "Enter")
@@ -100,7 +105,12 @@ def test_closing_the_terminal_stops_everything(main_run, terminal):
     tmux.keys("Enter")
     tmux.wait_for(FIRST_CHANNEL)
     tmux.keys("Enter")
-    tmux.wait_for("Playing: " + FIRST_CHANNEL)
+    tmux.wait_for("Player: Playing: %s (pid " % FIRST_CHANNEL)
+    tmux.keys("g")        # the state replaces the start line: nothing stale stays
+    screen = tmux.wait_for("Player: Stopped: " + FIRST_CHANNEL)
+    assert "Player started" not in screen and "Playing: " not in screen
+    tmux.keys("Enter")
+    tmux.wait_for("Player: Playing: %s (pid " % FIRST_CHANNEL)
     shell = processes.descendants(tmux.server_pid())[0]       # the terminal's shell
     started = processes.descendants(shell)
     assert any(processes.name(p) == "aurivox" for p in started)

@@ -1,9 +1,11 @@
 """Without a terminal the command runs its tour: every picture is written
 and named, the channel audio screen really starts the player (recorded
-in its pid file) whose sound reaches the recording, and nothing the run
-started outlives it."""
+in its pid file) whose sound reaches the recording, nothing the run
+started outlives it, and the report shows every step and the recording
+with its length and peak level."""
 import array
 import json
+import math
 import re
 import time
 import wave
@@ -11,6 +13,7 @@ import wave
 import pytest
 
 from main_run import PID_FILE, REPO, tmp_file
+from report_page import Report
 from receiver.processes import alive, command_line, descendants
 
 TOUR_PICTURES = 15   # the start and one per step
@@ -83,3 +86,16 @@ def test_tour_without_a_terminal(main_run):
     seconds, frequency = tone_of(main_run.wav)
     assert seconds >= 2.0, seconds
     assert abs(frequency - first_channel_tone()) < 10, frequency
+
+    # the report: every step, and the recording with its length and peak level
+    report = Report(folder / "index.html")
+    assert [s["picture"] for s in report.steps] == pictures
+    with wave.open(str(main_run.wav)) as w:
+        length = w.getnframes() / w.getframerate()
+        samples = array.array("h", w.readframes(w.getnframes()))
+    peak = 20 * math.log10(max(max(samples), -min(samples)) / 32768)
+    said = re.search(r"Channel audio recorded: (\S+), ([\d.]+) s, peak level (-?[\d.]+) dBFS", report.head)
+    assert said and said.group(1) == str(main_run.wav), report.head
+    assert abs(float(said.group(2)) - length) <= 0.05 and abs(float(said.group(3)) - peak) <= 0.05
+    assert report.audio == "file://%s" % main_run.wav
+    assert "Stopped the processes the run started: " in report.tail     # the player among them

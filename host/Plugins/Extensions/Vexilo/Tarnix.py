@@ -23,17 +23,24 @@ class Vexilo(BrowserScreen):
     """Browses the selected portal: OK on the (empty) genre list loads the
     genres, OK on a genre loads its channels, OK on a channel asks the
     portal for its stream and hands the reply to playURL. EXIT goes back
-    from the channels to the genres, and closes from the genres."""
+    from the channels to the genres, and closes from the genres.
+
+    As in the receiver's channel list, a genre's channels open with the
+    cursor on the first, and going back puts it on the genre left. The
+    title names the screen the menu opened (the channel audio screen
+    builds on this one and plays channels through startSonaro) and, in a
+    genre, the genre."""
 
     FOOTER = "OK select    GREEN stop audio    EXIT back"
 
     def __init__(self, session):
-        BrowserScreen.__init__(self, session, "Live TV", {"green": self.resetAudio})
+        BrowserScreen.__init__(self, session, self.screenTitle(), {"green": self.resetAudio})
         self.inGeneres = True
         self.inChannels = False
         self.inProgress = False
         self.genres = []
         self.channels = []
+        self.currentGenre = 0
         self.currentChannel = None
         self.portal = None
         self.cmdContainers = []
@@ -42,10 +49,15 @@ class Vexilo(BrowserScreen):
         self.onClose.append(self.unwatchPlayer)
 
     # -- views ---------------------------------------------------------
+    def screenTitle(self):
+        return "Tarnix-Sonaro" if hasattr(self, "startSonaro") else "Live TV"
+
     def showGenres(self):
         self.inGeneres, self.inChannels = True, False
+        self["title"].setText(self.screenTitle())
         if self.genres:
             self.showList([title for title, _ in self.genres])
+            self["list"].moveToIndex(self.currentGenre)
         else:
             self["list"].setList([])
             self.showStatus("Press OK to load the genres.")
@@ -53,6 +65,7 @@ class Vexilo(BrowserScreen):
     def showChannels(self, channels):
         self.channels = channels
         self.inGeneres, self.inChannels, self.inProgress = False, True, False
+        self["title"].setText("%s - %s" % (self.screenTitle(), self.genres[self.currentGenre][0]))
         self.showList([name for name, _ in channels])
 
     def showPlayer(self):
@@ -97,7 +110,8 @@ class Vexilo(BrowserScreen):
         elif self.inGeneres and not self.genres:
             self.loadGenres()
         elif self.inGeneres and current is not None:
-            self.loadChannels(self.genres[self["list"].getSelectionIndex()])
+            self.currentGenre = self["list"].getSelectionIndex()
+            self.loadChannels(self.genres[self.currentGenre])
 
     def exit(self):
         if self.inChannels and not self.inProgress:
@@ -195,6 +209,7 @@ class VexiloConfig(BrowserScreen):
         elif len(conf.portals):
             self.showList([("* " if i == conf.portal.value else "  ") + p.portal.value
                            for i, p in enumerate(conf.portals)])
+            self["list"].moveToIndex(conf.portal.value)
         else:
             self.showStatus("No portal configured.")
 
