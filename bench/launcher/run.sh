@@ -2,7 +2,8 @@
 # Benchmark: the Launcher extension against the same three screens written
 # in plain Python (plain.py), on a do-nothing receiver (null_host.py), one
 # run side by side; prints instructions (callgrind) and thread CPU time,
-# and the ratios module / plain Python.
+# and the ratios module / plain Python, on 3.11 and on 3.13 (trixie's,
+# unpacked into the build folder the first time).
 #   bash bench/launcher/run.sh [BUILD_DIR] [REPEATS]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -17,12 +18,22 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cc -O2 -shared -fPIC -o "$work/marks.so" "$here/marks.c"
 
-python=/usr/bin/python3
-# A fixed hash seed: the same dict layouts, so the same instruction counts.
-export PYTHONPATH="$here:$build/lib" PYTHONDONTWRITEBYTECODE=1 PYTHONHASHSEED=0
-"$python" "$here/measure.py" time "$repeats" > "$work/times"
-valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$work/cg.out" -q \
-  "$python" "$here/measure.py" callgrind "$work/marks.so"
 strip -o "$work/Launcher.so" "$build/lib/Launcher.so"
 echo "Launcher.so stripped: $(stat -c %s "$work/Launcher.so") B, at $(git -C "$root" rev-parse --short HEAD)"
-"$python" "$here/report.py" "$work/times" "$work/cg.out"
+
+# The same Launcher.so on each interpreter, against plain Python on the same
+# one (VEXILO_BENCH_PYTHONS: versions or paths, as tools/run.sh --python).
+for version in ${VEXILO_BENCH_PYTHONS:-3.11 3.13}; do
+  python=$("$root/tools/python-at-hand.sh" "$build" "$version")
+  echo
+  echo "Python $("$python" -c 'import sys; print(sys.version.split()[0])') ($python)"
+  # A fixed hash seed: the same dict layouts, so the same instruction counts.
+  # (--trace-children: an unpacked interpreter is started by a small script.)
+  PYTHONPATH="$here:$build/lib" PYTHONDONTWRITEBYTECODE=1 PYTHONHASHSEED=0 \
+    "$python" "$here/measure.py" time "$repeats" > "$work/times"
+  rm -f "$work"/cg.out*
+  PYTHONPATH="$here:$build/lib" PYTHONDONTWRITEBYTECODE=1 PYTHONHASHSEED=0 \
+    valgrind --tool=callgrind --trace-children=yes --collect-atstart=no --callgrind-out-file="$work/cg.out" -q \
+    "$python" "$here/measure.py" callgrind "$work/marks.so"
+  /usr/bin/python3 "$here/report.py" "$work/times" "$work/cg.out"
+done

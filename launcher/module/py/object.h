@@ -156,7 +156,9 @@ inline object handle::operator[](handle key) const { return object::kept(detail:
 inline object handle::operator[](name key) const { return object::kept(detail::get_named_item(ptr(), key)); }
 inline object handle::at(Py_ssize_t index) const { return object::kept(detail::sequence_item(ptr(), index)); }
 
-// Whether a step failed: the error is pending.
+// Whether a step failed: the error is pending. (Only where the interpreter
+// answers null both for "not there" and for a failure, as a dict lookup does,
+// does the layer ask the interpreter itself, PyErr_Occurred().)
 inline bool failed() { return detail::pending; }
 
 // Where the interpreter calls into the module (a method, the module body):

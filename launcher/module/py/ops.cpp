@@ -417,7 +417,7 @@ int program_argument(handle text, object& reason) {
     constexpr Py_ssize_t pages = 32, smallest_page = 4096;
     if (length < pages * smallest_page) return 1;
     LET(page, import(none(), "os").call("sysconf", str("SC_PAGE_SIZE")));
-    const int fits = number::of(page).compare(length / pages, Py_GT);
+    const int fits = number::of(page).greater(length / pages);
     if (fits == 0) reason = str("Argument list too long");
     return fits;
 }

@@ -5,6 +5,10 @@
 // first error on to the caller. Only TEST ends the body, because what
 // follows depends on its answer. A guarded step (py::except) runs only
 // while no error is pending, so it never catches an earlier step's error.
+//
+// A helper made of steps is a step too. It returns its last operation's
+// object, or a bool that means "no error is pending": it ends with
+// `return !py::failed();`, whatever its steps were.
 #pragma once
 
 #include "object.h"
