@@ -9,6 +9,11 @@ recorded, its sound.
                  the screen's picture (a JPEG, base64) when that changed
     /key         POST, the body a key name; 400 when it is not a key here
     /audio       the recording as it is written, an endless WAV stream
+
+Only this run's own page is answered: a request must name this address as
+its host (a page of another site, reached by a name that resolves to the
+loopback interface, is refused), and a key press must come from this page
+(another site open in the same browser cannot press keys): 403 otherwise.
 """
 import base64
 import json
@@ -106,8 +111,14 @@ class LiveView:
                 reactor.iterate(0.01)
 
     # -- the site ------------------------------------------------------
+    def _own_page(self, request):
+        hosts = [b"%s:%d" % (name, self.port) for name in (LOOPBACK.encode(), b"localhost")]
+        origin = request.getHeader(b"origin")
+        return request.getHeader(b"host") in hosts and (
+            request.method != b"POST" or origin is None or origin in [b"http://" + h for h in hosts])
+
     def _root(self):
-        root = _Files()
+        root = _Files(self._own_page)
         root.putChild(b"events", _Leaf(get=self._events))
         root.putChild(b"key", _Leaf(post=self._key))
         root.putChild(b"audio", _Leaf(get=self._audio))
@@ -162,7 +173,17 @@ class _Leaf(resource.Resource):
 
 
 class _Files(resource.Resource):
-    """The page's own files, read from viewer/page/ when asked for."""
+    """The page's own files, read from viewer/page/ when asked for; the
+    root of the site, which answers only what `own_page` lets through."""
+
+    def __init__(self, own_page):
+        resource.Resource.__init__(self)
+        self._own_page = own_page
+
+    def getChildWithDefault(self, name, request):
+        if not self._own_page(request):
+            return resource.ForbiddenResource("not this run's page")
+        return resource.Resource.getChildWithDefault(self, name, request)
 
     def getChild(self, name, request):
         if name in FILES and not request.postpath:

@@ -3,9 +3,11 @@ page shows the receiver's screen as it changes, its remote and the
 keyboard drive the plug-in through the terminal's path, its audio
 element plays the channel while it is recorded, and the page is told
 when the run ends."""
+import http.client
 import signal
 import subprocess
 import time
+import urllib.parse
 
 import pytest
 
@@ -110,3 +112,34 @@ def test_the_page_follows_and_drives_the_receiver(main_run, chromium):
     status, output = main_run.finish()
     assert status == 128 + signal.SIGTERM and "Error" not in output, output
     wait_page(chromium, "the end of the run", lambda p: p["status"] == "The run has ended.")
+
+
+def post_key(address, key, **headers):
+    """POSTs a key to the live view; the answer's status."""
+    url = urllib.parse.urlsplit(address)
+    connection = http.client.HTTPConnection(url.hostname, url.port, timeout=WAIT)
+    try:
+        connection.putrequest("POST", "/key", skip_host="Host" in headers)
+        for name, value in {"Content-Length": str(len(key)), **headers}.items():
+            connection.putheader(name, value)
+        connection.endheaders(key.encode())
+        return connection.getresponse().status
+    finally:
+        connection.close()
+
+
+@pytest.mark.timeout(120)
+def test_only_the_runs_own_page_is_answered(main_run):
+    main_run.start("--keys", "wait:600")
+    address = main_run.live_view()
+    own = address.rstrip("/")
+    port = urllib.parse.urlsplit(address).port
+    cases = [
+        ({}, 204),                                            # curl, a script
+        ({"Origin": own}, 204),                               # the page itself
+        ({"Origin": "http://attacker.invalid"}, 403),         # another site in the browser
+        ({"Host": "attacker.invalid:%d" % port}, 403),        # a name rebound to the loopback interface
+    ]
+    assert [post_key(address, "down", **headers) for headers, _ in cases] == [status for _, status in cases]
+    main_run.process.send_signal(signal.SIGTERM)
+    main_run.finish()
