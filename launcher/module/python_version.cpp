@@ -6,7 +6,7 @@ namespace launcher {
 
 namespace {
 
-constexpr unsigned long oldest = 0x030B0000;  // the stable ABI the module is built on: 3.11
+constexpr unsigned long oldest = Py_LIMITED_API;  // the stable ABI the module is built on
 
 // Whether `text` holds `word` before its end or its first '('.
 bool says_before_parenthesis(const char* text, const char* word) {
@@ -35,8 +35,8 @@ bool python_version_matches() {
     while (n + 1 < sizeof version && running[n] && running[n] != ' ') version[n] = running[n], ++n;
     version[n] = 0;
     PyErr_Format(PyExc_ImportError,
-                 "Launcher needs Python 3.11 or later with the GIL (the stable ABI) and cannot be loaded by Python %s%s",
-                 version, free_threaded ? " (free-threaded)" : "");
+                 "Launcher needs Python %d.%d or later with the GIL (the stable ABI) and cannot be loaded by Python %s%s",
+                 int(oldest >> 24), int(oldest >> 16 & 0xFF), version, free_threaded ? " (free-threaded)" : "");
     return false;
 }
 
