@@ -290,6 +290,11 @@ class eConsoleAppContainer:
         container = self
 
         class Protocol(ProcessProtocol):
+            def connectionMade(self):
+                # Read here, before Twisted watches the child: one that has
+                # already ended is reaped then, and its pid forgotten.
+                container._pid = self.transport.pid
+
             def outReceived(self, data):
                 for cb in list(container.dataAvail):
                     cb(data)
@@ -312,7 +317,6 @@ class eConsoleAppContainer:
         except OSError:
             self._transport = None
             return -1
-        self._pid = self._transport.pid
         return 0
 
     def running(self):

@@ -159,6 +159,36 @@ def test_container_reports_output_and_exit_status(rx):
     assert (b"".join(out), closed, container.running()) == (b"hello\n", [3], False)
 
 
+
+@pytest.fixture
+def late_reaping(monkeypatch):
+    """Twisted starts watching each new child only once it has ended, as on
+    a machine too busy to get there between the fork and the watching."""
+    from twisted.internet import process
+
+    from receiver import processes
+
+    register = process.registerReapProcessHandler
+
+    def register_once_ended(pid, handler):
+        deadline = time.monotonic() + 10
+        while processes.alive(pid) and time.monotonic() < deadline:
+            time.sleep(0.01)
+        register(pid, handler)
+
+    monkeypatch.setattr(process, "registerReapProcessHandler", register_once_ended)
+
+
+def test_container_keeps_the_pid_of_a_command_that_ends_at_once(rx, late_reaping):
+    from enigma import eConsoleAppContainer
+
+    container, closed = eConsoleAppContainer(), []
+    assert container.execute("exit 4") == 0
+    container.appClosed.append(closed.append)       # as the plug-in does, after the start
+    assert type(container.getPID()) is int and container.getPID() > 0
+    rx.run_until(lambda: closed)
+    assert (closed, container.running()) == ([4], False)
+
 @pytest.fixture
 def portal(tmp_path):
     """(receiver, emulator) with the emulator configured as the portal."""

@@ -46,15 +46,6 @@ struct Release<gchar> {
   void operator()(gchar *p) const { g_free(p); }
 };
 
-// A pipeline is brought down to NULL before its last reference goes, on
-// every path: GStreamer refuses to dispose of an element that still runs.
-struct StopPipeline {
-  void operator()(GstElement *p) const {
-    gst_element_set_state(p, GST_STATE_NULL);
-    gst_object_unref(p);
-  }
-};
-
 template <typename T, typename Releaser = Release<T>>
 class Owned {
  public:

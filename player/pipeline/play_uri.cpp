@@ -5,6 +5,7 @@
 
 #include "pipeline/owned.h"
 #include "pipeline/player_data.h"
+#include "pipeline/stop_pipeline.h"
 
 namespace {
 
@@ -23,9 +24,7 @@ void finish_stranded_pause(GstElement *pipeline) {
   if (gst_element_get_state(pipeline, &state, &pending, 0) != GST_STATE_CHANGE_ASYNC ||
       state != GST_STATE_PAUSED || pending != GST_STATE_PAUSED)
     return;
-  GST_STATE_LOCK(pipeline);
-  gst_element_abort_state(pipeline);
-  GST_STATE_UNLOCK(pipeline);
+  abort_pending_change(pipeline);
   gst_element_set_state(pipeline, GST_STATE_PAUSED);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "pipeline/owned.h"
+#include "pipeline/stop_pipeline.h"
 
 struct PlayerData {
   Owned<GstElement, StopPipeline> pipeline;  // "Sonaro-pipeline"

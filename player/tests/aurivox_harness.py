@@ -8,9 +8,14 @@ import array
 import math
 import os
 import re
+import socket
+import struct
 import subprocess
+import sys
 import threading
+import time
 import wave
+from concurrent.futures import ThreadPoolExecutor
 from functools import partial
 from http.server import BaseHTTPRequestHandler, SimpleHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
@@ -123,6 +128,89 @@ class RecordingProxy:
     def close(self):
         self._httpd.shutdown()
         self._httpd.server_close()
+
+
+class DroppingServer:
+    """Serves one audio file over HTTP on 127.0.0.1 and drops the connection
+    part way: the address /close/KIB sends the first KIB KiB and closes the
+    connection, /reset/KIB resets it instead. The Range request GStreamer
+    retries with is answered with the whole file again (200, not 206); the
+    addresses of the retries are kept in `retries`."""
+
+    def __init__(self, body):
+        self.body = body
+        self.retries = []
+        self._listener = socket.create_server(("127.0.0.1", 0))
+        self.base = f"http://127.0.0.1:{self._listener.getsockname()[1]}"
+        threading.Thread(target=self._accept, daemon=True).start()
+
+    def url(self, drop, kib):
+        return f"{self.base}/{drop}/{kib}"
+
+    def _accept(self):
+        while True:
+            try:
+                connection, _ = self._listener.accept()
+            except OSError:  # closed
+                return
+            threading.Thread(target=self._answer, args=(connection,), daemon=True).start()
+
+    def _answer(self, connection):
+        with connection:
+            request = b""
+            while b"\r\n\r\n" not in request:
+                data = connection.recv(4096)
+                if not data:
+                    return
+                request += data
+            path = request.split(b" ", 2)[1].decode()
+            _, drop, kib = path.split("/")
+            retry = re.search(rb"^range:", request, re.I | re.M) is not None
+            head = (f"HTTP/1.1 200 OK\r\nContent-Type: audio/x-wav\r\n"
+                    f"Content-Length: {len(self.body)}\r\nConnection: close\r\n\r\n").encode()
+            try:
+                if retry:
+                    self.retries.append(path)
+                    connection.sendall(head + self.body)
+                    return
+                connection.sendall(head + self.body[:int(kib) * 1024])
+            except OSError:  # the player went first
+                return
+            if drop == "reset":  # closing with a zero linger time sends RST
+                connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+
+    def close(self):
+        self._listener.close()
+
+
+def busy_loops(count):
+    """Processes that each keep one CPU busy until killed."""
+    return [subprocess.Popen([sys.executable, "-c", "while True: pass"]) for _ in range(count)]
+
+
+def runs_on_a_busy_machine(commands, env, runs, budget, players, timeout):
+    """Runs aurivox with commands[i % len(commands)] for i up to `runs`,
+    `players` at a time, while every CPU is kept busy; none starts after
+    `budget` seconds. Returns the outcome of each run that started: its
+    CompletedProcess, or the TimeoutExpired of one that did not end."""
+    stop_at = time.monotonic() + budget
+
+    def play(i):
+        if time.monotonic() > stop_at:
+            return None
+        try:
+            return run(commands[i % len(commands)], env, timeout=timeout)
+        except subprocess.TimeoutExpired as hung:
+            return hung
+
+    load = busy_loops(os.cpu_count() or 2)
+    try:
+        with ThreadPoolExecutor(players) as pool:
+            return [o for o in pool.map(play, range(runs)) if o is not None]
+    finally:
+        for process in load:
+            process.kill()
+            process.wait()
 
 
 ALSA_CAPTURE = """\

@@ -290,9 +290,12 @@ class Maker:
         case.call = lambda: screen.playURL(data)
         case.starts, case.pid_file, case.log = "any", True, True
         if "PY3" not in touched:
-            # The guard catches every ValueError; only decoding lies outside it.
+            # The guard catches every ValueError of its body; decoding lies
+            # outside it, and so does its own failure path, which logs: a
+            # replaced `log` that raises one there lets it go, as in Python.
             decode_error = error_of(lambda: data.decode())
-            case.may_raise = lambda e: not isinstance(e, ValueError) or (
+            unguarded_log = "log" in touched
+            case.may_raise = lambda e: not isinstance(e, ValueError) or unguarded_log or (
                 decode_error is not None and type(e) is type(decode_error))
             if kind == "open" and not touched and decode_error is None:
                 url = stream_address_of(data)
