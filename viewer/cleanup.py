@@ -21,12 +21,12 @@ def stop_started(grace=2.0):
         _signal(pid, signal.SIGTERM)
     deadline = time.monotonic() + grace
     while time.monotonic() < deadline and any(processes.alive(p) for p in pids):
-        _reap()
+        processes.reap_ended()
         time.sleep(0.05)
     for pid in pids:
         if processes.alive(pid):
             _signal(pid, signal.SIGKILL)
-    _reap()
+    processes.reap_ended()
     return names
 
 
@@ -35,18 +35,6 @@ def _signal(pid, sig):
         os.kill(pid, sig)
     except (ProcessLookupError, PermissionError):
         pass
-
-
-def _reap():
-    """Collects this process's ended children (the reactor may not be
-    running to do it)."""
-    while True:
-        try:
-            pid, _ = os.waitpid(-1, os.WNOHANG)
-        except ChildProcessError:
-            return
-        if pid == 0:
-            return
 
 
 def remove_fixed_paths(pid_file):

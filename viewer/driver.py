@@ -3,7 +3,7 @@ the reactor run until the screen has settled, and keeps what happened as
 lines of text, in plain words where the cause of a failure is known."""
 import time
 
-from twisted.internet import process, reactor
+from twisted.internet import reactor
 from twisted.logger import LogLevel, formatEvent, globalLogBeginner
 
 from Plugins.Extensions.Vexilo import audioplayer
@@ -105,7 +105,7 @@ class Driver:
         if self.interrupt is not None:
             raise self.interrupt
         reactor.iterate(seconds)
-        process.reapAllProcesses()
+        processes.reap_ended()
 
     def run_for(self, seconds):
         deadline = time.monotonic() + seconds

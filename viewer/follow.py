@@ -10,10 +10,10 @@ they wrote."""
 import io
 import os
 
-from twisted.internet import process, reactor
+from twisted.internet import reactor
 from twisted.internet.task import LoopingCall
 
-from receiver import render
+from receiver import processes, render
 from viewer import textview
 
 TICK = 0.04          # seconds between looks: a change is shown well within 0.1 s
@@ -58,7 +58,7 @@ class Follower:
         """Looks at the receiver now; True when the picture changed."""
         # the reactor runs without its signal handlers (the command has its
         # own), so ended children are collected here
-        process.reapAllProcesses()
+        processes.reap_ended()
         session = self.driver.session
         state = render.screen_state(session)
         drawn = state != self._state

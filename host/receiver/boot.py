@@ -5,9 +5,9 @@ import sys
 import tempfile
 import time
 
-from twisted.internet import process, reactor
+from twisted.internet import reactor
 
-from receiver import getpage, resolver, variants
+from receiver import getpage, processes, resolver, variants
 from receiver.session import Session
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -45,7 +45,7 @@ class Receiver:
             if time.monotonic() >= deadline:
                 raise TimeoutError("condition not met within %.1f s" % timeout)
             reactor.iterate(0.01)
-            process.reapAllProcesses()
+            processes.reap_ended()
 
     @property
     def hd(self):

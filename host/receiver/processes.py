@@ -1,7 +1,10 @@
 """What /proc says about processes: parents, children, names, command
-lines and whether a process still runs. The receiver's player control,
-the main command and the tests read processes only through here."""
+lines and whether a process still runs; and collecting ended children.
+The receiver's player control, the main command and the tests read
+processes only through here."""
 import os
+
+from twisted.internet import process
 
 
 def _stat_fields(pid):
@@ -83,3 +86,19 @@ def alive(pid):
     """True while the process runs (a zombie does not)."""
     fields = _stat_fields(pid)
     return bool(fields) and fields[0] != b"Z"
+
+
+def reap_ended():
+    """Collects this process's ended children: those Twisted started through
+    Twisted, so that their protocols hear of the end; any other (an adopted
+    orphan, a child of a stopped reactor) here. One of Twisted's that ends
+    meanwhile is left for the next call."""
+    process.reapAllProcesses()
+    while True:
+        try:
+            ended = os.waitid(os.P_ALL, 0, os.WEXITED | os.WNOHANG | os.WNOWAIT)
+        except ChildProcessError:
+            return
+        if ended is None or ended.si_pid in process.reapProcessHandlers:
+            return
+        os.waitpid(ended.si_pid, 0)

@@ -258,3 +258,24 @@ def test_failed_request_shows_and_logs_and_late_replies_are_dropped(portal):
     deadline = time.monotonic() + 0.5
     rx.run_until(lambda: time.monotonic() > deadline)
     assert rx.session.dialogs == [] and len(rx.log_lines()) == 1
+
+
+def test_ended_children_are_collected_and_twisted_still_hears_of_its_own(rx):
+    from enigma import eConsoleAppContainer
+
+    from receiver import processes
+
+    container, closed = eConsoleAppContainer(), []
+    container.appClosed.append(closed.append)
+    stranger = os.posix_spawnp("true", ["true"], os.environ)   # not started through Twisted
+    assert container.execute("exit 5") == 0
+    ours = container.getPID()
+    deadline = time.monotonic() + 10
+    while (processes.alive(stranger) or processes.alive(ours)) and time.monotonic() < deadline:
+        time.sleep(0.01)
+
+    processes.reap_ended()
+
+    assert not os.path.exists("/proc/%d" % stranger)
+    rx.run_until(lambda: closed)
+    assert closed == [5]

@@ -40,7 +40,7 @@ os.environ["PATH"] = standin_bin + os.pathsep + os.environ["PATH"]  # ahead of t
 os.environ.pop("LD_PRELOAD", None)
 
 import Launcher  # noqa: E402
-from receiver.processes import descendants  # noqa: E402
+from receiver.processes import descendants, reap_ended  # noqa: E402
 from viewer.cleanup import stop_started  # noqa: E402
 from receiver.session import Session  # noqa: E402
 from twisted.internet import process, reactor  # noqa: E402
@@ -68,7 +68,7 @@ def wait_for_processes(deadline=10.0):
     until = time.monotonic() + deadline
     while process.reapProcessHandlers and time.monotonic() < until:
         reactor.iterate(0.002)
-        process.reapAllProcesses()
+        reap_ended()
     return not process.reapProcessHandlers
 
 

@@ -5,7 +5,7 @@ import os
 import signal
 import time
 
-from receiver.processes import alive, descendants
+from receiver.processes import alive, descendants, reap_ended
 
 from launcher.testing.fixed_paths import PID_FILE
 PR_SET_CHILD_SUBREAPER = 36
@@ -109,11 +109,7 @@ def stop_descendants():
                 os.kill(pid, signal.SIGKILL)
             except ProcessLookupError:
                 pass
-        try:
-            while os.waitpid(-1, os.WNOHANG)[0] > 0:
-                pass
-        except ChildProcessError:
-            pass
+        reap_ended()
         time.sleep(0.05)
 
 
