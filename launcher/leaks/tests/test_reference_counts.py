@@ -20,16 +20,18 @@ from launcher.testing.host_faults import BrokenScreen, BrokenText, HostFailure, 
 from twisted.internet.error import ConnectionDone, DNSLookupError
 from twisted.python.failure import Failure
 
-CALLS = 40
-# 3.12 and later grow caches of their own as code warms up (seen: up to a
-# reference every two calls for some hundreds of calls, plain Python the
-# same): a longer warm-up and the round that grew least, which a leak of a
-# reference a call still fills.
+# 3.12 and later grow caches of their own, by some tens of references a
+# round however many calls it makes (seen: up to about 100 in a round, and 42
+# as the least of three rounds of 40 calls, more often on a busy machine):
+# a longer warm-up, longer rounds and the round that grew least, which a
+# leak of a reference a call still fills.
 if sys.version_info >= (3, 12):
-    WARMUP, ROUNDS, LIMIT = 200, 3, CALLS * 3 // 4
+    WARMUP, ROUNDS, CALLS = 200, 3, 200
+    LIMIT = CALLS * 3 // 4
     settled = min
 else:
-    WARMUP, ROUNDS, LIMIT = 20, 2, CALLS // 4
+    WARMUP, ROUNDS, CALLS = 20, 2, 40
+    LIMIT = CALLS // 4
     settled = max
 DELETE = object()
 MAC = "00:1A:79:00:00:01"
