@@ -11,7 +11,7 @@ root=$(cd "$here/../.." && pwd)
 build=${1:-${VEXILO_BUILD_DIR:-$root/build}}
 repeats=${2:-7}
 
-"$root/tools/setup.sh" core bench
+"$root/tools/setup.sh" core player bench   # the build configures the player too
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target Launcher -j "$(nproc)" >/dev/null
 work=$(mktemp -d)
