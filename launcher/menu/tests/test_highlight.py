@@ -87,6 +87,23 @@ def test_corners_reach_the_receiver_as_the_integers_they_are(menu, corner, box, 
     assert screen["entry_1"].instance.position == box
 
 
+@pytest.mark.parametrize("apart", [64, 128, 6400])
+def test_numbers_that_share_a_slot_of_the_kept_numbers(menu, apart):
+    """The module keeps the last number it made in each of 64 slots, picked
+    by the value: corners whose numbers lie a multiple of 64 apart take the
+    same slots, positive and negative, and every entry still gets its own."""
+    rx, launcher, screen = menu
+    (_, _, (tdx, tdy), _) = GEOMETRY[True]
+    screen.pos = [(300 + i * apart, 500 - i * apart) for i in range(len(screen.list))]
+    for current in range(len(screen.list)):
+        screen.current = current
+        screen.activeBox()
+        for i, (x, y) in enumerate(screen.pos):
+            grown = 10 if i == current else 0
+            assert screen["entry_%d" % (i + 1)].instance.position == (x - grown, y - grown)
+            assert screen["label_%d" % (i + 1)].instance.position == (x + tdx, y + tdy)
+
+
 @pytest.mark.parametrize("start, key, end", [
     (BIG, "right", 0), (-BIG, "left", 6), (2 ** 64, "left", 0), (-(2 ** 64), "right", 6),
 ])

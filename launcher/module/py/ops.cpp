@@ -223,7 +223,23 @@ PyObject* call_method_positional(PyObject* self, name method, PyObject* a, PyObj
     return call_method_now(method, argv);
 }
 
-PyObject* new_integer(long value) { return failed() ? nullptr : keep(PyLong_FromLong(value)); }
+// Screens make the same few numbers again and again (the layout's
+// coordinates): the last one made for each slot stays made.
+PyObject* new_integer(long value) {
+    constexpr unsigned long slots = 64;
+    static PyObject* made[slots];  // each held here until another takes its slot
+    static long values[slots];
+    if (failed()) return nullptr;
+    const unsigned long i = static_cast<unsigned long>(value) % slots;
+    if (!made[i] || values[i] != value) {
+        PyObject* const fresh = PyLong_FromLong(value);
+        if (!fresh) return keep(fresh);
+        Py_XDECREF(made[i]);
+        made[i] = fresh;
+        values[i] = value;
+    }
+    return keep(Py_NewRef(made[i]));
+}
 PyObject* new_list() { return call_positional(builtin_objects[list_type]); }
 PyObject* new_dict() { return call_positional(builtin_objects[dict_type]); }
 PyObject* new_bytes(name text) { return call_method_positional(object_of(text), "encode"); }
