@@ -4,7 +4,6 @@ Points, sizes, colours and fonts are small value types; eWidget and its
 subclasses are the live widgets the layout creates for a screen; the
 process container runs shell commands on the Twisted reactor.
 """
-import os
 import signal
 from urllib.parse import quote
 
@@ -266,82 +265,49 @@ class eAlsaOutput:
 
 
 class eConsoleAppContainer:
-    """Runs one command at a time through /bin/sh -c, without waiting.
-
-    `dataAvail` callbacks get stdout bytes, `stderrAvail` stderr bytes and
-    `appClosed` the exit status (128 + signal number when killed), all
-    from the reactor."""
+    """Runs a command in a session of its own, as a receiver does
+    (receiver.console has the rules): execute(cmdline) runs /bin/sh -c
+    cmdline, execute(path, argv0, ...) runs path with that argument
+    vector. The callback lists are the receiver's: dataAvail gets standard
+    output and error, stdoutAvail and stderrAvail one of them (bytes, a
+    piece at a time), dataSent 0 after each write, appClosed the exit code
+    (0 when a signal ended the command; nothing after kill)."""
 
     def __init__(self):
-        self.appClosed = []
-        self.dataAvail = []
-        self.stderrAvail = []
-        self._transport = None
-        self._pid = -1
+        from receiver.console import Console  # the receiver package imports this module
+
+        self._console = Console()
+
+    dataAvail = property(lambda self: self._console.dataAvail)
+    stdoutAvail = property(lambda self: self._console.stdoutAvail)
+    stderrAvail = property(lambda self: self._console.stderrAvail)
+    dataSent = property(lambda self: self._console.dataSent)
+    appClosed = property(lambda self: self._console.appClosed)
 
     def execute(self, cmd, *argv):
-        """execute(cmdline) runs /bin/sh -c cmdline; execute(path, argv0, ...)
-        runs path with that argument vector. 0 means started."""
-        if self.running():
-            return -1
-        from twisted.internet import reactor
-        from twisted.internet.protocol import ProcessProtocol
-
-        container = self
-
-        class Protocol(ProcessProtocol):
-            def connectionMade(self):
-                # Read here, before Twisted watches the child: one that has
-                # already ended is reaped then, and its pid forgotten.
-                container._pid = self.transport.pid
-
-            def outReceived(self, data):
-                for cb in list(container.dataAvail):
-                    cb(data)
-
-            def errReceived(self, data):
-                for cb in list(container.stderrAvail):
-                    cb(data)
-
-            def processEnded(self, reason):
-                container._transport = None
-                code = getattr(reason.value, "exitCode", None)
-                sig = getattr(reason.value, "signal", None)
-                status = code if code is not None else 128 + (sig or 0)
-                for cb in list(container.appClosed):
-                    cb(status)
-
-        exe, args = ("/bin/sh", ["/bin/sh", "-c", cmd]) if not argv else (cmd, list(argv))
-        try:
-            self._transport = reactor.spawnProcess(Protocol(), exe, args, env=os.environ.copy())
-        except OSError:
-            self._transport = None
-            return -1
-        return 0
+        if not all(isinstance(arg, str) for arg in (cmd,) + argv):
+            raise TypeError("cmd is not a string!")
+        if argv:
+            return self._console.execute(cmd, list(argv))
+        return self._console.execute("/bin/sh", ["/bin/sh", "-c", cmd])
 
     def running(self):
-        return self._transport is not None
+        return self._console.run is not None
 
     def getPID(self):
-        return self._pid
+        return self._console.pid()
 
     def kill(self):
-        self._signal(signal.SIGKILL)
+        self._console.kill()
 
     def sendCtrlC(self):
-        self._signal(signal.SIGINT)
-
-    def _signal(self, sig):
-        if self._transport is not None and self._transport.pid:
-            try:
-                os.kill(self._transport.pid, sig)
-            except ProcessLookupError:
-                pass
+        self._console.signal(signal.SIGINT)
 
     def write(self, data):
-        if self._transport is not None:
-            self._transport.write(data if isinstance(data, bytes) else str(data).encode())
+        self._console.write(data if isinstance(data, bytes) else str(data).encode())
 
     def sendEOF(self):
-        if self._transport is not None:
-            self._transport.closeStdin()
+        self._console.sendEOF()
+
+    def __del__(self):
+        self._console.drop()
