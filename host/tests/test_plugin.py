@@ -124,6 +124,7 @@ def test_pid_file_is_not_written_through_a_link(rx, tmp_path, target):
 def test_player_line_and_footer(rx):
     """The line names the channel while its player runs, and says stopped
     with the player's failure lines once it ends; green stops it too."""
+    from Plugins.Extensions.Vexilo import audioplayer
     from Plugins.Extensions.Vexilo.Tarnix import Vexilo
 
     screen = rx.session.open(Vexilo)
@@ -143,7 +144,7 @@ def test_player_line_and_footer(rx):
     assert again["player"].text == "Stopped: World Report"
     rx.fire("cancel")
     assert screen["player"].text == "Stopped: World Report"
-    screen.cmdContainers[-1].kill()
+    audioplayer.current.container.kill()
 
 
 def test_container_reports_output_and_exit_status(rx):

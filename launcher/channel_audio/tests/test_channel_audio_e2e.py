@@ -1,6 +1,7 @@
 """Channel audio end to end in the simulated receiver: the browser asks the
 portal emulator for a channel's stream, the screen starts the player, and
 the receiver keeps a single player running."""
+import gc
 import os
 import signal
 import subprocess
@@ -45,6 +46,7 @@ def link_requests(portal):
 
 def test_menu_entry_plays_channel_audio(rx, launcher, portal, menu_dir, tmp_path, monkeypatch):
     from Components.config import config
+    from Plugins.Extensions.Vexilo import audioplayer
 
     capture = alsa_capture_home(tmp_path)
     monkeypatch.setenv("HOME", str(tmp_path))
@@ -60,8 +62,7 @@ def test_menu_entry_plays_channel_audio(rx, launcher, portal, menu_dir, tmp_path
     open_channels(rx, screen)
     player = play_channel(rx, screen)
     said = []
-    screen.cmdContainers[-1].dataAvail.append(said.append)
-    screen.cmdContainers[-1].stderrAvail.append(said.append)
+    audioplayer.current.container.dataAvail.append(said.append)   # standard output and error
 
     built = os.path.realpath(os.path.join(os.environ["VEXILO_BIN"], "aurivox"))
     assert os.path.realpath("/proc/%d/exe" % player) == built
@@ -135,6 +136,24 @@ def test_one_player_at_a_time(rx, screen, portal, argv_file):
 
     rx.fire("green")
     rx.run_until(lambda: not players())
+
+
+def test_closing_the_screen_leaves_the_player_playing(rx, screen, portal, argv_file):
+    """The player outlives the screen that started it: closing the screen
+    stops nothing, the pid file still names it, and its end is still heard."""
+    from Plugins.Extensions.Vexilo import audioplayer
+
+    open_channels(rx, screen)
+    player = play_channel(rx, screen)
+    shell = recorded_pid()
+    rx.fire("cancel")                                # back to the genres
+    rx.fire("cancel")                                # closed
+    gc.collect()
+    assert rx.session.dialogs == [] and alive(player) and recorded_pid() == shell
+
+    argv_file.unlink()                               # the stand-in player ends
+    rx.run_until(lambda: not audioplayer.current.playing)
+    assert audioplayer.line() == "Stopped: %s" % audioplayer.current.channel
 
 
 def test_only_a_player_is_stopped(rx, screen):

@@ -43,7 +43,6 @@ class Vexilo(BrowserScreen):
         self.currentGenre = 0
         self.currentChannel = None
         self.portal = None
-        self.cmdContainers = []
         self.onLayoutFinish.append(self.showGenres)
         self.onLayoutFinish.append(self.watchPlayer)
         self.onClose.append(self.unwatchPlayer)
@@ -120,13 +119,11 @@ class Vexilo(BrowserScreen):
             self.close()
 
     def resetAudio(self):
-        """Stops the channel-audio player, the commands this screen started,
-        and plays the service that was on before, when the screen remembers
-        one."""
+        """Stops the channel-audio player and plays the service that was on
+        before, when the screen remembers one. The player is asked to end
+        (SIGTERM), so that it can still give the decoder its sound back."""
         audioplayer.stopRecordedPlayer()
         audioplayer.stopped()
-        for container in self.cmdContainers:
-            container.kill()
         lastservice = getattr(self, "lastservice", None)
         if lastservice is not None:
             self.session.nav.playService(lastservice)
@@ -183,12 +180,14 @@ class Vexilo(BrowserScreen):
     def runCmdAndSaveProcessIdToFile(self, cmd, path, mode):
         """Starts `cmd` through /bin/sh without waiting and writes its
         process id to `path`, opened with `mode`. A player the file still
-        records is stopped first: the file is its only record."""
+        records is stopped first: the file is its only record. The
+        receiver's player record keeps the container, not this screen: the
+        player plays on after the screen closes, and its end is still
+        heard."""
         audioplayer.stopRecordedPlayer(path)
         container = eConsoleAppContainer()
         if container.execute(cmd) != 0:
             raise OSError("could not start: %s" % cmd)
-        self.cmdContainers.append(container)
         audioplayer.started(self.currentChannel[0] if self.currentChannel else cmd, container)
         audioplayer.writePid(path, mode, container.getPID())
 

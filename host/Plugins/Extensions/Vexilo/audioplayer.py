@@ -7,8 +7,9 @@ shell replaced itself with it. Only processes named "aurivox" that this
 receiver started are stopped, so a stale file naming some other process,
 or the player of another receiver sharing /tmp, is left alone.
 
-The receiver keeps the last player it started in `current` and shows it
-on its channel screens as one line: "Playing: CHANNEL", then "Stopped:
+The receiver keeps the last player it started in `current`, with the
+container that runs it, so that closing the channel screen neither stops
+the player nor loses its end. It shows the player on its channel screens as one line: "Playing: CHANNEL", then "Stopped:
 CHANNEL" after the green key or when the player ends, with the player's
 failure lines (its standard error) after it."""
 import errno
@@ -69,11 +70,12 @@ def writePid(path, mode, pid):
 
 
 class Player:
-    """One start of the player: the channel it plays, whether it still
-    plays, and the failure lines it printed."""
+    """One start of the player: the channel it plays, the container that
+    runs it, whether it still plays, and the failure lines it printed."""
 
-    def __init__(self, channel):
+    def __init__(self, channel, container):
         self.channel = channel
+        self.container = container
         self.playing = True
         self.failures = []
         self._partial = b""
@@ -118,7 +120,7 @@ def started(channel, container):
     global current
     if current is not None:
         current.stop()
-    current = Player(channel)
+    current = Player(channel, container)
     container.stderrAvail.append(current._stderr)
     container.appClosed.append(current._ended)
     _changed()
