@@ -74,10 +74,9 @@ class Console:
         if self.run is not None:
             self.run.stdin.close()
 
-    def ended(self, run, code):
-        if self.run is run:
-            self.run = None
-            emit(self.appClosed, code)
+    def ended(self, code):
+        self.run = None
+        emit(self.appClosed, code)
 
     def drop(self):
         """The Python object is gone: its callbacks go with it."""
@@ -88,7 +87,9 @@ class Console:
 def _spawn(exe, argv, files):
     """Starts `exe` (searched on PATH) with `argv` as the leader of a new
     session, `files` (three descriptors) as its standard files, and the
-    signals this process ignores back at their defaults."""
+    signals this process ignores back at their defaults. When `exe`
+    cannot be executed, a shell that exits 0 stands in for the receiver's
+    child, which ends so when its exec fails."""
     actions = [(os.POSIX_SPAWN_DUP2, fd, number) for number, fd in enumerate(files)]
     ignored = [s for s in signal.valid_signals() if signal.getsignal(s) == signal.SIG_IGN]
     try:
@@ -174,7 +175,7 @@ class Run:
         if self.pipes or self.status is None or self.reported:
             return
         self.reported = True
-        self.console.ended(self, os.WEXITSTATUS(self.status) if os.WIFEXITED(self.status) else 0)
+        self.console.ended(os.WEXITSTATUS(self.status) if os.WIFEXITED(self.status) else 0)
 
 
 class Pipe:
