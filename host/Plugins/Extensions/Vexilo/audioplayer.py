@@ -9,9 +9,10 @@ or the player of another receiver sharing /tmp, is left alone.
 
 The receiver keeps the last player it started in `current`, with the
 container that runs it, so that closing the channel screen neither stops
-the player nor loses its end. It shows the player on its channel screens as one line: "Playing: CHANNEL", then "Stopped:
-CHANNEL" after the green key or when the player ends, with the player's
-failure lines (its standard error) after it."""
+the player nor loses its end. It shows the player on its channel screens
+as one line: "Playing: CHANNEL", then "Stopped: CHANNEL" after the green
+key or when the player ends, with the player's failure lines (its
+standard error) after it."""
 import errno
 import os
 import signal
