@@ -30,6 +30,7 @@ SOLVERS = ("internal", "libsolv")
 PLUGIN = "enigma2-plugin-extensions-vexilo"
 PYTHON = "python3-core"
 STATUS = Path("var/lib/opkg/status")
+DOWNLOADS = (Path("var/lib/opkg/lists"), Path("var/cache/opkg"))
 OPKG_TIMEOUT = 300  # seconds; the machine may be loaded
 
 
@@ -142,9 +143,11 @@ class Root:
         return {p["Package"]: p["Version"] for p in packages if p["Status"].split()[-1] == "installed"}
 
     def files(self):
-        """{path: bytes} of the root's files, opkg's feed lists left out."""
-        return {str(p.relative_to(self.path)): p.read_bytes() for p in self.path.rglob("*")
-                if p.is_file() and "lists" not in p.relative_to(self.path).parts}
+        """{path: bytes} of the root's files, less opkg's copies of the
+        feeds' indexes and packages."""
+        files = {p.relative_to(self.path): p for p in self.path.rglob("*") if p.is_file()}
+        return {str(path): full.read_bytes() for path, full in files.items()
+                if not any(path.is_relative_to(folder) for folder in DOWNLOADS)}
 
     def has_plugin_files(self):
         return any((self.path / path).exists() for path in FILES)
@@ -196,7 +199,7 @@ def test_interpreter_versions(make_root, python, accepted):
         assert root.installed().get(PYTHON) == python
         assert PLUGIN in root.installed() and root.has_plugin_files()
     else:
-        assert PLUGIN not in root.installed() and not root.has_plugin_files()
+        assert root.installed() == {} and root.files() == {}
 
 
 def test_interpreter_upgrade_keeps_the_plugin(make_root):
@@ -266,17 +269,18 @@ def corrupt(field):
     return change
 
 
-@pytest.mark.parametrize("change", [
-    pytest.param(corrupt("SHA256sum"), id="sha256"),
-    pytest.param(corrupt("Size"), id="size"),
+@pytest.mark.parametrize("change, accepted", [
+    pytest.param(lambda entry: None, True, id="intact"),
+    pytest.param(corrupt("SHA256sum"), False, id="sha256"),
+    pytest.param(corrupt("Size"), False, id="size"),
     # Without a SHA256sum, opkg checks the MD5Sum.
-    pytest.param(lambda entry: (corrupt("MD5Sum")(entry), entry.pop("SHA256sum")), id="md5-alone"),
+    pytest.param(lambda entry: (corrupt("MD5Sum")(entry), entry.pop("SHA256sum")), False, id="md5-alone"),
 ])
-def test_corrupt_index_is_refused(make_root, target, tmp_path, change):
+def test_index_checksum_and_size(make_root, target, tmp_path, change, accepted):
     feed = write_feed(tmp_path / "vexilo", [target.package])
     entry = paragraph_fields((feed / "Packages").read_text())
     change(entry)
     write_index(feed, paragraph(entry))
     root = make_root(feeds=[feed])
     root.run("install", PLUGIN)
-    assert PLUGIN not in root.installed() and not root.has_plugin_files()
+    assert (PLUGIN in root.installed()) == root.has_plugin_files() == accepted
