@@ -125,8 +125,8 @@ class Root:
         self.conf.write_text(f"{sources}dest root /\narch all 1\narch noarch 1\narch {arch} 10\n")
 
     def offer(self, **kwargs):
-        """Makes the stand-ins' feed hold offered(**kwargs); opkg reads it
-        at its next update."""
+        """Makes the stand-ins' feed hold offered(**kwargs) and has opkg
+        read the feeds again."""
         write_feed(self.base, self.offered(**kwargs))
         self.run("update")
 
@@ -150,7 +150,11 @@ class Root:
                 if not any(path.is_relative_to(folder) for folder in DOWNLOADS)}
 
     def has_plugin_files(self):
-        return any((self.path / path).exists() for path in FILES)
+        """Whether the package's files are all in the root (False when none
+        is; a part of them fails)."""
+        present = {path for path in FILES if (self.path / path).is_file()}
+        assert present in (set(), set(FILES)), present
+        return bool(present)
 
 
 @pytest.fixture
@@ -182,8 +186,7 @@ def test_install_resolves_dependencies(make_root, target, relations):
     depends, recommends = relations
     assert installed.get(PLUGIN) == control_fields(target.package)["Version"]
     assert {name for name, _ in depends + recommends} <= installed.keys()
-    for path in FILES:
-        assert (root.path / path).exists(), path
+    assert root.has_plugin_files()
 
 
 @pytest.mark.parametrize("python, accepted", [
