@@ -161,8 +161,8 @@ class Root:
 def make_root(opkg, target, relations, stand_ins, tmp_path):
     """make_root(feeds=..., python=..., recommended=...) -> a Root whose
     stand-ins' feed offers the package's Depends (PYTHON at `python`) and
-    the Recommends named (all when None), with the architecture's feed or
-    `feeds`."""
+    the Recommends named (all when None), with the architecture's feed (or
+    the `feeds` given)."""
     depends, recommends = relations
 
     def offered(python="3.11", recommended=None):
@@ -173,7 +173,8 @@ def make_root(opkg, target, relations, stand_ins, tmp_path):
     cases = itertools.count()
 
     def make(feeds=None, **kwargs):
-        root = Root(opkg, tmp_path / f"root{next(cases)}", target.arch.package_arch, offered, feeds or [target.feed])
+        feeds = [target.feed] if feeds is None else feeds
+        root = Root(opkg, tmp_path / f"root{next(cases)}", target.arch.package_arch, offered, feeds)
         root.offer(**kwargs)
         return root
     return make
@@ -231,12 +232,15 @@ def test_recommended_plugins(make_root, relations, offered, options, expected):
     assert set(names) & installed.keys() == subsets[expected]
 
 
-def test_another_architecture_is_refused(make_root, target, tmp_path):
-    other = next(a.package_arch for a in ARCHES.values() if a.package_arch != target.arch.package_arch)
-    foreign = repacked(target.package, tmp_path, Architecture=other)
-    root = make_root()
-    root.run("install", foreign)
-    assert PLUGIN not in root.installed() and not root.has_plugin_files()
+@pytest.mark.parametrize("arch", sorted(ARCHES))
+def test_package_file_of_an_architecture(make_root, target, tmp_path, arch):
+    # Installed from the file alone (no feed has the package): only the
+    # root's own architecture is taken.
+    package = repacked(target.package, tmp_path, Architecture=ARCHES[arch].package_arch)
+    root = make_root(feeds=[])
+    root.run("install", package)
+    accepted = arch == target.name
+    assert (PLUGIN in root.installed()) == root.has_plugin_files() == accepted
 
 
 def test_upgrade_to_a_new_revision(make_root, target, tmp_path):
