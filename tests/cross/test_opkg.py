@@ -270,6 +270,7 @@ def test_remove_leaves_the_root_as_before(make_root, relations):
 
 
 def corrupt(field):
+    """A change of an index entry: its FIELD off by one byte or digit."""
     def change(entry):
         value = entry[field]
         entry[field] = str(int(value) + 1) if field == "Size" else ("0" if value[0] != "0" else "1") + value[1:]
