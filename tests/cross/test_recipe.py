@@ -1,10 +1,13 @@
 """The example OpenEmbedded recipe (tools/package/oe) against the package the
 .ipk builder makes, so that the two cannot drift apart: name, version,
-revision, license and texts; RDEPENDS and RRECOMMENDS equal to Depends and
+revision, license, section and texts; the license notice the recipe
+checksums; RDEPENDS and RRECOMMENDS equal to Depends and
 Recommends less the shared libraries (OpenEmbedded adds their packages
 itself from the files); FILES holding the package's files; and the build
-settings naming what the project has. No BitBake here: the recipe is read
+settings naming what the project has; a source location that BitBake parses
+as shipped. No BitBake here: the recipe is read
 as text."""
+import hashlib
 import re
 import subprocess
 import sys
@@ -49,6 +52,7 @@ def test_names_the_package(target, recipe):
     assert recipe["PN"] == fields["Package"]
     assert f"{recipe['PV']}-{recipe['PR']}" == fields["Version"] == project_version()
     assert recipe["LICENSE"] == fields["License"]
+    assert recipe["SECTION"] == fields["Section"]
     assert recipe["SUMMARY"] == summary
     assert recipe["DESCRIPTION"].split() == " ".join(description).split()
 
@@ -84,3 +88,21 @@ def test_build_settings_name_what_the_project_has(target, recipe):
     cache = (target.build / "CMakeCache.txt").read_text()
     for variable in re.findall(r"-D(\w+)=", recipe["EXTRA_OECMAKE"]):
         assert variable.startswith("CMAKE_") or re.search(rf"^{variable}:", cache, re.M), variable
+
+
+def test_license_notice_is_the_one_checksummed(recipe):
+    # LIC_FILES_CHKSUM names files of the source tree; OpenEmbedded stops the
+    # build when one's md5 differs, so a changed notice must change it too.
+    notices = re.findall(r"file://([^;\s]+);md5=([0-9a-f]{32})", recipe["LIC_FILES_CHKSUM"])
+    assert notices, recipe["LIC_FILES_CHKSUM"]
+    for name, md5 in notices:
+        notice = (REPO / name).read_bytes()
+        assert hashlib.md5(notice).hexdigest() == md5, f"{name} changed: its md5 in the recipe is stale"
+        assert f"SPDX-License-Identifier: {recipe['LICENSE']}".encode() in notice
+
+
+def test_sources_parse_as_shipped(recipe):
+    # A git SRC_URI without SRCREV stops BitBake's parse of every recipe, not
+    # only this one, and a host that does not resolve fails the fetch.
+    assert ".invalid" not in recipe["text"]
+    assert "git://" not in recipe["SRC_URI"] or recipe.get("SRCREV"), recipe["SRC_URI"]

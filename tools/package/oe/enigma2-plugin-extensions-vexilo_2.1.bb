@@ -12,28 +12,48 @@
 # 4.0 "kirkstone" (older yet) do not fit.
 #
 # tests/cross/test_recipe.py keeps it in step with the .ipk builder: the same
-# name, version, revision, license and summary; RDEPENDS and RRECOMMENDS equal
-# to the package's Depends and Recommends less the shared libraries, whose
-# packages OpenEmbedded adds by itself from the files; FILES holding what the
-# install rules install.
+# name, version, revision, license, section and summary; the license
+# notice's checksum; RDEPENDS and RRECOMMENDS equal to the package's Depends
+# and Recommends less the shared libraries, whose packages OpenEmbedded adds
+# by itself from the files; FILES holding what the install rules install; a
+# source location that parses as shipped.
 
 SUMMARY = "Vexilo plug-in for Enigma2, native half"
 DESCRIPTION = "The compiled part of the Vexilo plug-in: the Launcher extension \
 (main menu, account information and channel audio screens) for Python 3.11 \
 and later, and the aurivox audio player."
-# The project's placeholder license; CLOSED has no license text to checksum,
-# so there is no LIC_FILES_CHKSUM.
-LICENSE = "CLOSED"
+# The notice in the top of the source tree names the license; the full text
+# is OpenEmbedded-Core's own (meta/files/common-licenses).
+LICENSE = "GPL-2.0-or-later"
+LIC_FILES_CHKSUM = "file://LICENSE;md5=f86d7b2b11ff622ea0c1852a66087b22"
+# OpenEmbedded writes "base" into the package's Section unless told.
+SECTION = "extra"
 PR = "r0"
 
-# Where the sources come from is the image builder's to say (a .bbappend or
-# local.conf): SRC_URI and a fixed SRCREV. The sources unpack into "vexilo"
-# in the unpack folder (UNPACKDIR from OpenEmbedded-Core 5.1 on, WORKDIR
-# before).
-SRC_URI ?= "git://git.vexilo.invalid/vexilo.git;protocol=https;branch=main;destsuffix=vexilo"
+# Where the sources come from is the image builder's to say, in local.conf
+# or a .bbappend, one of:
+#
+# - a local tree (OpenEmbedded-Core's externalsrc class):
+#       INHERIT += "externalsrc"
+#       EXTERNALSRC:pn-enigma2-plugin-extensions-vexilo = "/path/to/vexilo"
+# - a git repository at a fixed commit:
+#       SRC_URI:pn-enigma2-plugin-extensions-vexilo = "git://HOST/vexilo.git;protocol=https;branch=main;destsuffix=vexilo"
+#       SRCREV:pn-enigma2-plugin-extensions-vexilo = "COMMIT"
+#
+# With neither, the recipe is skipped with that reason and the rest of the
+# build parses and builds as before (a git SRC_URI without SRCREV would stop
+# the parse of every recipe). A repository's sources unpack into "vexilo" in
+# the unpack folder (UNPACKDIR from OpenEmbedded-Core 5.1 on, WORKDIR before);
+# externalsrc points S at the local tree itself.
+SRC_URI ?= ""
 S = "${@d.getVar('UNPACKDIR') or d.getVar('WORKDIR')}/vexilo"
 
 inherit cmake pkgconfig python3-dir
+
+python () {
+    if not (d.getVar("SRC_URI") or d.getVar("EXTERNALSRC")):
+        raise bb.parse.SkipRecipe("no sources named: set EXTERNALSRC, or SRC_URI and SRCREV (see the recipe)")
+}
 
 # GStreamer and GLib for aurivox; the interpreter's headers for Launcher.so,
 # which takes the interpreter's functions from the process that loads it and
