@@ -24,7 +24,7 @@ let keys = Promise.resolve();   // keys are sent one after the other, in order
 
 function press(name) {
   keys = keys.then(() => fetch("key", {method: "POST", body: name}))
-    .then(r => r.ok ? "" : r.text()).then(t => { if (t) statusLine.textContent = t; })
+    .then(r => r.ok ? "" : r.text()).then(t => { if (t) statusLine.textContent = name + ": " + t; })
     .catch(() => { statusLine.textContent = "The key was not taken: the run does not answer."; });
   // a key is the user's gesture, which lets the sound start
   if (soundOffered && !soundOn) sound(true);
