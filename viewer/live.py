@@ -32,6 +32,8 @@ from twisted.web import http, resource, server
 from zope.interface import implementer
 
 from viewer import guard
+from viewer.driver import kind
+from viewer.keys import PAGE_KEYS
 from viewer.soundstream import SoundStream
 
 PAGE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "page")
@@ -99,15 +101,16 @@ class LiveView:
             if not page.paused:
                 self._send(page, made)
 
-    def _send(self, page, made):
+    def _send(self, page, made, first=False):
         """Sends `page` what it has not had: the lines said since (the
-        last KEEP_LINES) and the newest picture when it has an older one.
+        last KEEP_LINES) and the newest picture when it has an older one;
+        the `first` event also what the page needs to know of the run.
         Pages at the same place share one event (`made`: place -> event)."""
         f = self.follower
         lines, version = (f.lines, f.version) if f is not None else ([], 0)
         place = (page.lines, page.version)
         if place not in made:
-            made[place] = self._event(lines[page.lines:][-KEEP_LINES:], version > page.version)
+            made[place] = self._event(lines[page.lines:][-KEEP_LINES:], version > page.version, first)
         page.lines, page.version = len(lines), version
         page.request.write(made[place])
 
@@ -116,15 +119,19 @@ class LiveView:
         if not self.ended and f is not None and (page.lines < len(f.lines) or page.version < f.version):
             self._send(page, {})
 
-    def _event(self, lines, picture):
+    def _event(self, lines, picture, first=False):
+        """One event: the state, each line with its kind (driver.kind),
+        and with the first the page's keyboard and how many lines it keeps."""
         f = self.follower
-        if f is None:
-            return b"data: " + json.dumps({"version": 0, "lines": [], "ended": self.ended}).encode() + b"\n\n"
-        state = {"version": f.version, "texts": f.texts, "player": f.player, "lines": lines,
-                 "audio": f.audio, "sound": self.sound is not None, "sound_note": self.sound_note,
+        state = {"version": 0, "lines": [{"text": line, "kind": kind(line)} for line in lines],
                  "ended": self.ended}
-        if picture and f.jpeg:
-            state["picture"] = base64.b64encode(f.jpeg).decode()
+        if first:
+            state.update(keys=PAGE_KEYS, keep_lines=KEEP_LINES)
+        if f is not None:
+            state.update(version=f.version, texts=f.texts, player=f.player, audio=f.audio,
+                         sound=self.sound is not None, sound_note=self.sound_note)
+            if picture and f.jpeg:
+                state["picture"] = base64.b64encode(f.jpeg).decode()
         return b"data: " + json.dumps(state).encode() + b"\n\n"
 
     def end(self):
@@ -166,7 +173,7 @@ class LiveView:
         page = _Page(request, max(0, len(self.follower.lines) - KEEP_LINES) if self.follower is not None else 0,
                      self._catch_up)
         request.write(b"retry: 1000\n\n")
-        self._send(page, {})
+        self._send(page, {}, first=True)
         if self.ended:
             return b""
         self._pages.append(page)

@@ -34,6 +34,7 @@ return {texts: document.getElementById("texts").textContent,
         status: document.getElementById("status").textContent,
         player: document.getElementById("player").textContent,
         log: document.getElementById("log").textContent,
+        player_lines: Array.from(document.querySelectorAll("#log li.player"), li => li.textContent),
         version: Number(document.getElementById("screen").dataset.version),
         paused: a.paused, time: a.currentTime, decoded: a.webkitAudioDecodedByteCount};
 """
@@ -101,7 +102,7 @@ def test_the_page_follows_and_drives_the_receiver(main_run, chromium):
                         lambda p: p["player"].startswith("Playing: " + FIRST_CHANNEL) and p["time"] > 0.5)
     later = wait_page(chromium, "the audio going on", lambda p: p["decoded"] > playing["decoded"] + 48000)
     assert not later["paused"] and later["time"] > playing["time"]
-    assert "Player started" in later["log"]
+    assert any(line.startswith("Player started") for line in later["player_lines"]), later["log"]
 
     chromium.key("g")
     wait_page(chromium, "the player stopped", lambda p: p["player"] == "Stopped: " + FIRST_CHANNEL)
