@@ -86,7 +86,7 @@ NOT_FOUND = Refused(http.NOT_FOUND, "Nothing here.")
 def verbs_in_plain(render):
     """`render` of a Resource, with a method it has no render_ method for
     answered 405 in plain text (Twisted's own answer is a page that
-    repeats the address)."""
+    repeats the address and the method)."""
     def plain_render(self, request):
         try:
             return render(self, request)

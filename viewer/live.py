@@ -28,7 +28,7 @@ import socket
 from twisted.internet import defer, reactor
 from twisted.internet.error import CannotListenError
 from twisted.internet.interfaces import IPushProducer
-from twisted.web import http, resource, server
+from twisted.web import http, resource, server, static
 from zope.interface import implementer
 
 from viewer import guard
@@ -37,11 +37,6 @@ from viewer.keys import PAGE_KEYS
 from viewer.soundstream import SoundStream
 
 PAGE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "page")
-FILES = {
-    b"": ("index.html", b"text/html; charset=utf-8"),
-    b"page.js": ("page.js", b"text/javascript; charset=utf-8"),
-    b"page.css": ("page.css", b"text/css; charset=utf-8"),
-}
 LOOPBACK = "127.0.0.1"
 KEEP_LINES = 300      # lines a page opened late is given
 # bytes the system may hold for an event stream unsent (it doubles this):
@@ -160,10 +155,10 @@ class LiveView:
 
     # -- the site ------------------------------------------------------
     def _root(self):
-        root = _Files()
-        root.putChild(b"events", _Leaf(get=self._events))
-        root.putChild(b"key", _Leaf(post=self._key))
-        root.putChild(b"audio", _Leaf(get=self._audio))
+        root = _PageFiles(PAGE)
+        root.putChild(b"events", _Get(self._events))
+        root.putChild(b"key", _Post(self._key))
+        root.putChild(b"audio", _Get(self._audio))
         return root
 
     def _events(self, request):
@@ -230,7 +225,7 @@ class _Channel(guard.Channel):
 class _Site(server.Site):
     """The site, which knows its open connections so that it can close
     them at the end."""
-    protocol = _Channel
+    protocol = _Channel    # only this run's own page is answered (guard.py)
 
     def __init__(self, root, view):
         server.Site.__init__(self, root)
@@ -266,39 +261,45 @@ class _Site(server.Site):
             channel.transport.abortConnection()
 
 
-class _Leaf(resource.Resource):
-    """A resource answered by plain functions of the request."""
+class _Get(resource.Resource):
+    """An address that answers GET with `answer(request)`."""
     isLeaf = True
-
-    def __init__(self, get=None, post=None):
-        resource.Resource.__init__(self)
-        self._get, self._post = get, post
-
-    def render_GET(self, request):
-        if self._get is None:
-            return guard.NOT_FOUND.render(request)
-        return self._get(request)
-
-    def render_POST(self, request):
-        if self._post is None:
-            return guard.NOT_FOUND.render(request)
-        return self._post(request)
-
-
-class _Files(resource.Resource):
-    """The page's own files, read from viewer/page/ when asked for; the
-    root of the site."""
-
     render = guard.verbs_in_plain(resource.Resource.render)
 
-    def getChild(self, name, request):
-        if name in FILES and not request.postpath:
-            return self
-        return guard.NOT_FOUND
+    def __init__(self, answer):
+        resource.Resource.__init__(self)
+        self._answer = answer
 
     def render_GET(self, request):
-        name, kind = FILES[request.prepath[-1] if request.prepath else b""]
-        request.setHeader(b"content-type", kind)
+        return self._answer(request)
+
+
+class _Post(resource.Resource):
+    """An address that answers POST with `answer(request)`."""
+    isLeaf = True
+    render = guard.verbs_in_plain(resource.Resource.render)
+    allowedMethods = (b"POST",)
+    render_HEAD = None     # which Resource would answer as GET, which this has not
+
+    def __init__(self, answer):
+        resource.Resource.__init__(self)
+        self._answer = answer
+
+    def render_POST(self, request):
+        return self._answer(request)
+
+
+class _PageFiles(static.File):
+    """The page's own files (viewer/page/, index.html at /), served as
+    Twisted serves a folder, never cached; the root of the site."""
+    contentTypes = {".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8",
+                    ".css": "text/css; charset=utf-8"}
+    childNotFound = guard.NOT_FOUND
+
+    def directoryListing(self):
+        return guard.NOT_FOUND
+
+    @guard.verbs_in_plain
+    def render(self, request):
         request.setHeader(b"cache-control", b"no-store")
-        with open(os.path.join(PAGE, name), "rb") as f:
-            return f.read()
+        return static.File.render(self, request)

@@ -138,6 +138,7 @@ GUARD_ROWS = [
                  id="body-of-unknown-length"),
     pytest.param("GET", "/marker.html", [], b"", 404, id="not-a-file-of-the-page"),
     pytest.param("POST", "/", [], b"", 405, id="a-verb-the-page-does-not-take"),
+    pytest.param("HEAD", "/key", [], None, 405, id="a-verb-the-key-does-not-take"),
 ]
 
 
