@@ -170,6 +170,7 @@ class LiveView:
         request.write(b"retry: 1000\n\n")
         self._send(page, {}, first=True)
         if self.ended:
+            request.unregisterProducer()
             return b""
         self._pages.append(page)
         request.notifyFinish().addBoth(lambda _: self._pages.remove(page))
