@@ -13,21 +13,31 @@ MENU_DIR = "/tmp/.Vexilo"
 
 def stop_started(grace=2.0):
     """Ends every process this one started (and theirs): SIGTERM, then
-    SIGKILL for whatever still runs after `grace` seconds. Returns their
-    names, parents first."""
+    SIGKILL for whatever still runs after `grace` seconds; and collects
+    them all, those whose parent ended first too. Returns their names,
+    parents first."""
+    processes.adopt_orphans()
     pids = processes.descendants()
     names = [processes.name(pid) or "?" for pid in pids]
     for pid in pids:
         _signal(pid, signal.SIGTERM)
-    deadline = time.monotonic() + grace
-    while time.monotonic() < deadline and any(processes.alive(p) for p in pids):
-        processes.reap_ended()
-        time.sleep(0.05)
+    _collect(pids, processes.alive, grace)
     for pid in pids:
         if processes.alive(pid):
             _signal(pid, signal.SIGKILL)
-    processes.reap_ended()
+    _collect(pids, processes.present, grace)
     return names
+
+
+def _collect(pids, waiting, seconds):
+    """Collects ended children until no process of `pids` is `waiting`, or
+    for `seconds` at most."""
+    deadline = time.monotonic() + seconds
+    while True:
+        processes.reap_ended()
+        if not any(waiting(p) for p in pids) or time.monotonic() > deadline:
+            return
+        time.sleep(0.05)
 
 
 def _signal(pid, sig):

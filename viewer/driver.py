@@ -12,6 +12,20 @@ from viewer.keys import REMOTE
 
 PLAIN = "  In words: "   # begins the plain line put beside a log line
 STARTED, STOPPED = "Player started", "Player stopped"
+ERROR = "Error"          # begins every line that says something failed
+
+
+def kind(line):
+    """What a line of `Driver.lines` is, for those who show it: "plain"
+    (a log line in plain words), "player" (a start or stop), "error", or
+    "" for the rest."""
+    if line.startswith(PLAIN):
+        return "plain"
+    if line.startswith((STARTED, STOPPED)):
+        return "player"
+    if line.startswith(ERROR):
+        return "error"
+    return ""
 
 
 class Driver:

@@ -61,6 +61,15 @@ TERMINAL = {
 }
 
 
+# the live page's keyboard, with the page in focus: the terminal's keys,
+# by the names a browser gives them
+_PAGE_KEYBOARD = {
+    "ArrowUp": b"\x1b[A", "ArrowDown": b"\x1b[B", "ArrowRight": b"\x1b[C", "ArrowLeft": b"\x1b[D",
+    "Enter": b"\r", "Escape": ESC, "Backspace": b"\x7f", "g": b"g", "G": b"G", "q": b"q", "Q": b"Q",
+}
+PAGE_KEYS = {key: TERMINAL[typed] for key, typed in _PAGE_KEYBOARD.items()}
+
+
 def split_terminal_input(data):
     """Splits bytes read from the terminal into (key names, rest): `rest`
     is an unfinished escape sequence to keep for the next read (a lone

@@ -190,12 +190,14 @@ class Run:
         imports the plug-in and opens its main menu; returns the Driver,
         or None after saying why it could not."""
         import receiver
+        from receiver import processes
         from viewer import pending
         from viewer.driver import Driver
         from viewer.explain import Explainer
         from viewer.portalsetup import start_emulator
 
         say, args = self.say, self.args
+        processes.adopt_orphans()   # what the run starts, however deep, it collects itself
         rx = receiver.boot(hd=args.hd, portals=[], lib_dir=self.lib,
                            log_path=os.path.join(self.workdir, "plugin.log"))
         say("Simulated receiver: %s layout." % ("1280x720" if args.hd else "1920x1080"))

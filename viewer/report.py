@@ -7,7 +7,7 @@ import html
 import os
 
 from viewer import audio
-from viewer.driver import PLAIN, STARTED, STOPPED
+from viewer.driver import kind
 
 NAME = "index.html"
 
@@ -22,19 +22,9 @@ ul { padding-left: 1.2em; margin-top: 8px; }
 """
 
 
-def _line_class(line):
-    if line.startswith(PLAIN):
-        return "plain"
-    if line.startswith((STARTED, STOPPED)):
-        return "player"
-    if line.startswith("Error"):
-        return "error"
-    return ""
-
-
 def _step(step):
     texts = html.escape("\n".join(step.texts))
-    said = "".join('<li class="%s">%s</li>' % (_line_class(line), html.escape(line)) for line in step.lines)
+    said = "".join('<li class="%s">%s</li>' % (kind(line), html.escape(line)) for line in step.lines)
     return ('<section class="step" id="step-%02d"><img src="%s" alt="step %d: %s">'
             '<div><h2>[%02d] %s</h2><pre>%s</pre>%s</div></section>\n'
             % (step.number, html.escape(step.picture), step.number, html.escape(step.label),

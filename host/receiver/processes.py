@@ -2,9 +2,12 @@
 lines and whether a process still runs; and collecting ended children.
 The receiver's player control, the main command and the tests read
 processes only through here."""
+import ctypes
 import os
 
 from twisted.internet import process
+
+PR_SET_CHILD_SUBREAPER = 36   # <linux/prctl.h>
 
 
 def _stat_fields(pid):
@@ -86,6 +89,19 @@ def alive(pid):
     """True while the process runs (a zombie does not)."""
     fields = _stat_fields(pid)
     return bool(fields) and fields[0] != b"Z"
+
+
+def present(pid):
+    """True until the process has ended and been collected."""
+    return _stat_fields(pid) is not None
+
+
+def adopt_orphans():
+    """Makes this process the parent of its descendants whose own parent
+    ends (instead of the system's first process), so that it collects them."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    if libc.prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0:
+        raise OSError(ctypes.get_errno(), "prctl(PR_SET_CHILD_SUBREAPER)")
 
 
 def reap_ended():

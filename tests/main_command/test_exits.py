@@ -57,6 +57,9 @@ def wait_for_player(process, tmp, timeout=60):
 ])
 def test_a_signal_ends_the_run_cleanly(main_run, tmp_path, signum, to_group, closed_output):
     tmp = run_tmp(main_run, tmp_path)
+    # what the run leaves uncollected comes to this process (not to the
+    # system's first one, which collects it sooner or later) and stays seen
+    processes.adopt_orphans()
     argv = main_run.argv("--keys", PLAY + ",wait:60")
     read, write = os.pipe()
     process = subprocess.Popen(argv, env=command_env(), stdin=subprocess.DEVNULL, stdout=write,
@@ -73,9 +76,29 @@ def test_a_signal_ends_the_run_cleanly(main_run, tmp_path, signum, to_group, clo
         os.close(read)
 
     assert process.returncode == 128 + signum
-    assert [p for p in started if processes.alive(p)] == []
+    # stopped, and collected by the run itself: none is left for the system
+    assert [p for p in started if processes.present(p)] == []
     assert leftovers(tmp, main_run.kept) == []
     assert (main_run.out / "00-start.png").exists()      # the run's folder is named
+
+
+@pytest.mark.timeout(120)
+@pytest.mark.parametrize("keys", [
+    pytest.param(PLAY + ",wait:2", id="the-keys-run-out-while-it-plays"),
+    pytest.param(PLAY + ",wait:2,green,wait:1", id="the-green-key-stopped-it"),
+])
+def test_the_run_collects_every_process_it_started(main_run, keys):
+    processes.adopt_orphans()    # as above: what the run leaves stays seen here
+    main_run.start("--keys", keys)
+    started = {}     # pid -> the last name seen (a shell may become the player)
+    while main_run.process.poll() is None:
+        for pid in processes.descendants(main_run.process.pid):
+            started[pid] = processes.name(pid) or started.get(pid)
+        time.sleep(0.05)
+    code, output = main_run.finish()
+    assert code == 0, output
+    assert "aurivox" in started.values()
+    assert [(pid, name) for pid, name in started.items() if processes.present(pid)] == []
 
 
 @pytest.mark.timeout(120)

@@ -3,15 +3,14 @@ page shows the receiver's screen as it changes, its remote and the
 keyboard drive the plug-in through the terminal's path, its audio
 element plays the channel while it is recorded, and the page is told
 when the run ends."""
-import http.client
 import signal
 import subprocess
 import time
-import urllib.parse
 
 import pytest
 
 import browser
+import page_client
 from main_run import FIRST_CHANNEL, REPO
 
 WAIT = 30   # seconds for the page to show a change
@@ -35,6 +34,7 @@ return {texts: document.getElementById("texts").textContent,
         status: document.getElementById("status").textContent,
         player: document.getElementById("player").textContent,
         log: document.getElementById("log").textContent,
+        player_lines: Array.from(document.querySelectorAll("#log li.player"), li => li.textContent),
         version: Number(document.getElementById("screen").dataset.version),
         paused: a.paused, time: a.currentTime, decoded: a.webkitAudioDecodedByteCount};
 """
@@ -102,7 +102,7 @@ def test_the_page_follows_and_drives_the_receiver(main_run, chromium):
                         lambda p: p["player"].startswith("Playing: " + FIRST_CHANNEL) and p["time"] > 0.5)
     later = wait_page(chromium, "the audio going on", lambda p: p["decoded"] > playing["decoded"] + 48000)
     assert not later["paused"] and later["time"] > playing["time"]
-    assert "Player started" in later["log"]
+    assert any(line.startswith("Player started") for line in later["player_lines"]), later["log"]
 
     chromium.key("g")
     wait_page(chromium, "the player stopped", lambda p: p["player"] == "Stopped: " + FIRST_CHANNEL)
@@ -114,32 +114,59 @@ def test_the_page_follows_and_drives_the_receiver(main_run, chromium):
     wait_page(chromium, "the end of the run", lambda p: p["status"] == "The run has ended.")
 
 
-def post_key(address, key, **headers):
-    """POSTs a key to the live view; the answer's status."""
-    url = urllib.parse.urlsplit(address)
-    connection = http.client.HTTPConnection(url.hostname, url.port, timeout=WAIT)
-    try:
-        connection.putrequest("POST", "/key", skip_host="Host" in headers)
-        for name, value in {"Content-Length": str(len(key)), **headers}.items():
-            connection.putheader(name, value)
-        connection.endheaders(key.encode())
-        return connection.getresponse().status
-    finally:
-        connection.close()
+# Requests other than the page's own, each with what it may not see in the
+# answer: values the client made up ("marker") are never repeated. Host
+# and Origin are this run's unless a row says otherwise; OWN stands for
+# this run's address.
+OWN = "OWN"
+BIG = 100 * 1000 * 1000
+GUARD_ROWS = [
+    pytest.param("POST", "/key", [], b"down", 204, id="key-from-a-script"),
+    pytest.param("POST", "/key", [("Origin", "http://" + OWN)], b"down", 204, id="key-from-the-page"),
+    pytest.param("POST", "/key", [("Origin", "http://marker.invalid")], b"down", 403, id="key-from-another-site"),
+    pytest.param("POST", "/key", [("Origin", "null")], b"down", 403, id="key-from-a-null-origin"),
+    pytest.param("GET", "/events", [("Origin", "http://marker.invalid")], b"", 403, id="events-to-another-site"),
+    pytest.param("GET", "/", [("Host", "marker.invalid:1")], b"", 403, id="page-by-a-rebound-name"),
+    pytest.param("GET", "/", [("Host", None)], b"", 403, id="page-without-host"),
+    pytest.param("POST", "/key", [("Host", OWN), ("Host", "marker.invalid")], b"down", 400, id="two-hosts"),
+    pytest.param("POST", "/key", [("Origin", "http://" + OWN), ("Origin", "http://marker.invalid")], b"down", 400,
+                 id="two-origins"),
+    pytest.param("POST", "/key", [], b"marker<b>", 400, id="not-a-key"),
+    pytest.param("POST", "/key", [], b"m" * 300, 413, id="body-past-a-key-name"),
+    pytest.param("POST", "/key", [("Content-Length", str(BIG))], None, 413, id="huge-body-refused-on-its-head"),
+    pytest.param("POST", "/key", [("Transfer-Encoding", "chunked")], b"4\r\ndown\r\n0\r\n\r\n", 413,
+                 id="body-of-unknown-length"),
+    pytest.param("GET", "/marker.html", [], b"", 404, id="not-a-file-of-the-page"),
+    pytest.param("POST", "/", [], b"", 405, id="a-verb-the-page-does-not-take"),
+    pytest.param("HEAD", "/key", [], None, 405, id="a-verb-the-key-does-not-take"),
+]
 
 
-@pytest.mark.timeout(120)
+def head(headers, body, url):
+    """A row's head lines: OWN made this run's address; Host and the
+    body's length added unless the row gives them; a line whose value is
+    None left out."""
+    host = page_client.own_host(url)
+    names = [name for name, _ in headers]
+    lines = [] if "Host" in names else [("Host", host)]
+    lines += [(name, value.replace(OWN, host)) for name, value in headers if value is not None]
+    if body is not None and "Content-Length" not in names and "Transfer-Encoding" not in names:
+        lines.append(("Content-Length", str(len(body))))
+    return lines
+
+
+@pytest.mark.timeout(180)
 def test_only_the_runs_own_page_is_answered(main_run):
     main_run.start("--keys", "wait:600")
-    address = main_run.live_view()
-    own = address.rstrip("/")
-    port = urllib.parse.urlsplit(address).port
-    cases = [
-        ({}, 204),                                            # curl, a script
-        ({"Origin": own}, 204),                               # the page itself
-        ({"Origin": "http://attacker.invalid"}, 403),         # another site in the browser
-        ({"Host": "attacker.invalid:%d" % port}, 403),        # a name rebound to the loopback interface
-    ]
-    assert [post_key(address, "down", **headers) for headers, _ in cases] == [status for _, status in cases]
+    url = main_run.live_view()
+    answers, expected = [], []
+    for row in GUARD_ROWS:
+        method, path, headers, body, status = row.values
+        got, kind, text = page_client.ask(url, method, path, head(headers, body, url), body,
+                                          send_body=body is not None)
+        answers.append((row.id, got, kind if got >= 400 else None, b"marker" in text))
+        expected.append((row.id, status, "text/plain; charset=utf-8" if status >= 400 else None, False))
+    assert answers == expected
+    assert main_run.process.poll() is None    # none of it ended the run
     main_run.process.send_signal(signal.SIGTERM)
     main_run.finish()

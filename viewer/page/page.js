@@ -9,22 +9,20 @@ const soundState = document.getElementById("sound-state");
 const soundButton = document.getElementById("sound");
 const audio = document.getElementById("audio");
 const log = document.getElementById("log");
-const KEEP_LINES = 300;
 
-// keyboard keys of the terminal mode
-const KEYS = {
-  ArrowUp: "up", ArrowDown: "down", ArrowLeft: "left", ArrowRight: "right",
-  Enter: "ok", Escape: "cancel", Backspace: "cancel", g: "green", G: "green", q: "quit", Q: "quit",
-};
+// What the run's first event tells: the keyboard's keys (a browser's key
+// name -> the key's name) and how many lines the page keeps.
+let keyboard = {};
+let keepLines = 0;
 
 let wanted = 0;           // the newest picture's version
 let soundOn = false;
 let soundOffered = false;
-let keys = Promise.resolve();   // keys are sent one after the other, in order
+let sending = Promise.resolve();   // keys are sent one after the other, in order
 
 function press(name) {
-  keys = keys.then(() => fetch("key", {method: "POST", body: name}))
-    .then(r => r.ok ? "" : r.text()).then(t => { if (t) statusLine.textContent = t; })
+  sending = sending.then(() => fetch("key", {method: "POST", body: name}))
+    .then(r => r.ok ? "" : r.text()).then(t => { if (t) statusLine.textContent = name + ": " + t; })
     .catch(() => { statusLine.textContent = "The key was not taken: the run does not answer."; });
   // a key is the user's gesture, which lets the sound start
   if (soundOffered && !soundOn) sound(true);
@@ -35,7 +33,7 @@ document.querySelectorAll("[data-key]").forEach(button =>
 
 document.addEventListener("keydown", e => {
   if (e.ctrlKey || e.altKey || e.metaKey) return;
-  const name = KEYS[e.key];
+  const name = keyboard[e.key];
   if (name) {
     e.preventDefault();
     press(name);
@@ -68,16 +66,15 @@ function showPicture(version, jpeg) {
   next.src = "data:image/jpeg;base64," + jpeg;
 }
 
+// each line comes with its kind, which is its class ("" for most)
 function addLines(lines) {
   for (const line of lines) {
     const item = document.createElement("li");
-    item.textContent = line;
-    if (line.startsWith("  In words: ")) item.className = "plain";
-    else if (line.startsWith("Player ")) item.className = "player";
-    else if (line.startsWith("Error")) item.className = "error";
+    item.textContent = line.text;
+    item.className = line.kind;
     log.appendChild(item);
   }
-  while (log.children.length > KEEP_LINES) log.removeChild(log.firstChild);
+  while (log.children.length > keepLines) log.removeChild(log.firstChild);
   if (lines.length) log.scrollTop = log.scrollHeight;
 }
 
@@ -90,6 +87,10 @@ function level(audioState) {
 const events = new EventSource("events");
 events.onmessage = e => {
   const s = JSON.parse(e.data);
+  if (s.keys) {
+    keyboard = s.keys;
+    keepLines = s.keep_lines;
+  }
   if (s.picture) showPicture(s.version, s.picture);
   if (s.texts) texts.textContent = s.texts.join("\n");
   if (s.player !== undefined) player.textContent = s.player || "No channel audio started yet.";
