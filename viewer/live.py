@@ -87,7 +87,7 @@ class LiveView:
         f = self.follower
         if f is None:
             return b"data: " + json.dumps({"version": 0, "lines": [], "ended": self.ended}).encode() + b"\n\n"
-        state = {"version": f.version, "texts": f.texts, "player": f.player, "lines": lines,
+        state = {"version": f.version, "texts": f.texts, "player": f.player, "portal": f.portal, "lines": lines,
                  "audio": f.audio, "sound": self.sound is not None, "sound_note": self.sound_note,
                  "ended": self.ended}
         if picture and f.jpeg:
