@@ -12,6 +12,12 @@ class Record(NamedTuple):
     def action(self):
         return self.args.get("action")
 
+    @property
+    def agents(self):
+        """(User-Agent, X-User-Agent) as received, None where absent: the
+        box's browser and its model, as a portal tells boxes apart."""
+        return self.headers.get("user-agent"), self.headers.get("x-user-agent")
+
 
 def text_args(request):
     return {_text(k): _text(v[0]) for k, v in request.args.items() if v}

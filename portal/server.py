@@ -5,6 +5,8 @@
     p.portal_text(mac)            # what a user configures in the plug-in
     p.fail("get_main_info", "slow", delay=2.0)
     p.requests[-1].headers["authorization"]
+    p.requests[-1].agents         # (User-Agent, X-User-Agent) received
+    p.agents_seen()               # the newest of them, in one line
     p.stop()                      # Deferred
 """
 
@@ -80,6 +82,15 @@ class Portal:
     def tokens(self):
         """Every token this portal handed out, oldest first."""
         return list(self.sessions.tokens)
+
+    def agents_seen(self):
+        """What the newest request presented the box as, in one line;
+        "" before any request. Any agent is let in, as portals do that
+        know their boxes by MAC and token."""
+        if not self.requests:
+            return ""
+        user_agent, x_user_agent = self.requests[-1].agents
+        return "User-Agent: %s; X-User-Agent: %s" % (user_agent or "(none)", x_user_agent or "(none)")
 
     def fail(self, action, mode, times=1, delay=1.0):
         """Spoils the next `times` requests of `action` (None: all of them)

@@ -44,6 +44,7 @@ class Driver:
         self.lines = []
         self.errors = 0
         self.interrupt = None   # an exception the next pump raises
+        self.portal = None      # the portal emulator, when the run has one
         self._log_seen = 0
         self._players_seen = set()
         self._player_pid = (None, None)   # (the player, its pid) last started
@@ -105,6 +106,12 @@ class Driver:
         if player.playing and started is player:
             return "%s (pid %d)" % (player.line(), pid)
         return player.line()
+
+    def portal_seen(self):
+        """The agents the portal saw in the newest request."""
+        if self.portal is None:
+            return "Not known: the plug-in asks a real portal."
+        return self.portal.agents_seen() or "No request yet."
 
     def press(self, name):
         """Presses one remote key; an exception the plug-in raises is

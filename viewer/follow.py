@@ -26,7 +26,8 @@ class Follower:
     """`jpeg` is the picture of the screen as it is now, `version` counts
     the pictures drawn; `texts` the active screen's texts (textview),
     `player` the player's state, `lines` everything the run said and
-    `audio` what the recording holds (audio.Monitor.state), or None."""
+    `audio` what the recording holds (audio.Monitor.state), or None;
+    `portal` the agents the portal saw (Driver.portal_seen)."""
 
     def __init__(self, driver, picture=None, monitor=None):
         self.driver = driver
@@ -37,6 +38,7 @@ class Follower:
         self.jpeg = b""
         self.texts = []
         self.player = ""
+        self.portal = ""
         self.lines = []
         self.audio = monitor.state() if monitor is not None else None
         self.listeners = []
@@ -68,8 +70,9 @@ class Follower:
         new, self._seen = self.driver.news(self._seen)
         self.lines += new
         player = self.driver.player_state()
-        changed = drawn or new or player != self.player
-        self.player = player
+        portal = self.driver.portal_seen()
+        changed = drawn or new or player != self.player or portal != self.portal
+        self.player, self.portal = player, portal
         self._ticks += 1
         if self.monitor is not None and self._ticks % AUDIO_EVERY == 0:
             audio = self.monitor.state()

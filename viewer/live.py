@@ -123,7 +123,7 @@ class LiveView:
         if first:
             state.update(keys=PAGE_KEYS, keep_lines=KEEP_LINES)
         if f is not None:
-            state.update(version=f.version, texts=f.texts, player=f.player, audio=f.audio,
+            state.update(version=f.version, texts=f.texts, player=f.player, portal=f.portal, audio=f.audio,
                          sound=self.sound is not None, sound_note=self.sound_note)
             if picture and f.jpeg:
                 state["picture"] = base64.b64encode(f.jpeg).decode()

@@ -202,6 +202,7 @@ class Run:
                            log_path=os.path.join(self.workdir, "plugin.log"))
         say("Simulated receiver: %s layout." % ("1280x720" if args.hd else "1920x1080"))
         counter = pending.install()
+        emulator = None
         if args.portal_text:
             text = args.portal_text
         else:
@@ -217,6 +218,7 @@ class Run:
         _audio_settings(self.output)
         say(self.output.describe())
         driver = Driver(rx, counter, Explainer(text, counter))
+        driver.portal = emulator
         try:
             rx.session.open(Launcher.VexiloLauncher)
         except Exception as e:

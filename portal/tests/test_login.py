@@ -94,3 +94,25 @@ def test_expiry_is_passed_on_as_the_data_file_holds_it(
     portal = make_portal(data)
     reply = client.get(portal.base_url + MAIN_INFO + MAC, client.login(portal))
     assert json.loads(reply.body)["js"]["phone"] == expiry
+
+
+BROWSER = "Mozilla/5.0 (QtEmbedded; U; Linux; C) AppleWebKit/533.3 (KHTML, like Gecko) MAG200 stbapp"
+MODEL = "Model: MAG250; Link: WiFi"
+
+
+@pytest.mark.parametrize("user_agent, x_user_agent, seen", [
+    pytest.param(BROWSER, MODEL, f"User-Agent: {BROWSER}; X-User-Agent: {MODEL}", id="a-box"),
+    # a receiver's getPage sends its own agent instead of the box's browser
+    pytest.param("Twisted PageGetter", MODEL, f"User-Agent: Twisted PageGetter; X-User-Agent: {MODEL}",
+                 id="a-receiver"),
+    pytest.param("curl/8.0", None, "User-Agent: curl/8.0; X-User-Agent: (none)", id="no-model"),
+])
+def test_any_agent_logs_in_and_is_recorded(portal, client, user_agent, x_user_agent, seen):
+    agents = {"User-Agent": user_agent, **({"X-User-Agent": x_user_agent} if x_user_agent else {})}
+    assert portal.agents_seen() == ""
+    token = client.get(portal.base_url + HANDSHAKE + MAC, agents).json()["js"]["token"]
+    profile = client.get(portal.base_url + PROFILE, {**agents, "Authorization": f"Bearer {token}", "Cookie": COOKIE})
+
+    assert profile.json()["js"]["stb_type"] == "MAG250"
+    assert [r.agents for r in portal.requests] == [(user_agent, x_user_agent)] * 2
+    assert portal.agents_seen() == seen

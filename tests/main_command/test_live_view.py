@@ -33,6 +33,7 @@ const a = document.getElementById("audio");
 return {texts: document.getElementById("texts").textContent,
         status: document.getElementById("status").textContent,
         player: document.getElementById("player").textContent,
+        portal: document.getElementById("portal-seen").textContent,
         log: document.getElementById("log").textContent,
         player_lines: Array.from(document.querySelectorAll("#log li.player"), li => li.textContent),
         version: Number(document.getElementById("screen").dataset.version),
@@ -89,6 +90,9 @@ def test_the_page_follows_and_drives_the_receiver(main_run, chromium):
     # the keyboard keys of the terminal mode, with the page in focus
     chromium.key("enter")
     wait_page(chromium, "the account screen", lambda p: "MAC : 00:1A:79:00:00:01" in p["texts"])
+    # the agents the portal saw: the receiver's getPage sends its own User-Agent
+    wait_page(chromium, "what the portal saw", lambda p: p["portal"] == "User-Agent: Twisted PageGetter; "
+              "X-User-Agent: Model: MAG250; Link: WiFi")
     chromium.key("escape")
     wait_page(chromium, "the menu again", lambda p: "[Account Info]" in p["texts"])
 

@@ -6,7 +6,8 @@
 #   tools/cross/foreign-python.sh FOLDER ARCH    trixie's 3.13 for a receiver (armhf, arm64)
 #
 # For the build machine, Debian's interpreters of other releases are
-# unpacked: bullseye's 3.9 (refused), trixie's 3.13 and its debug build,
+# unpacked: bullseye's 3.9 (refused by the extension; its Twisted 20.3 still
+# has the old page getter that receiver images restore), trixie's 3.13 and its debug build,
 # forky's 3.14, its debug build and 3.15 (where forky has them), with each
 # release's Twisted, pytest and Pillow; also bookworm's test suite of 3.11,
 # whose test_stable_abi_ctypes.py lists the 3.11 stable ABI. FOLDER/bin then
@@ -49,13 +50,17 @@ pillow=$(on python3-pil libjpeg62-turbo libopenjp2-7 libtiff6 libdeflate0 libjbi
             libbrotli1 liblcms2-2 libimagequant0 libraqm0 libharfbuzz0b libfribidi0 libglib2.0-0t64 libgraphite2-3 \
             libpcre2-8-0)
 interpreter() { on "python$1-minimal" "libpython$1-minimal" "libpython$1-stdlib"; }
+# bullseye's Twisted with what importing twisted.web.client needs (it runs
+# without its optional TLS packages).
+old_twisted="python3-twisted python3-attr python3-automat python3-constantly python3-hyperlink python3-incremental
+             python3-idna python3-six python3-pkg-resources $(on python3-twisted-bin python3-zope.interface)"
 debug() { on "python$1-dbg" "libpython$1-dbg"; }
 
 # RELEASE ARCH: the packages to unpack ("" when the release is not wanted);
 # forky's interpreters are taken where forky has them.
 packages() {
   case $1-$2 in
-    bullseye-$native) on python3.9-minimal libpython3.9-minimal ;;
+    bullseye-$native) echo "$(interpreter 3.9) $old_twisted" ;;
     bookworm-$native) on libpython3.11-testsuite ;;
     trixie-$native) echo "$(interpreter 3.13) $(debug 3.13) $runtime $suites python3-py $pillow" ;;
     trixie-*) echo "$(interpreter 3.13) $runtime $suites python3-py" ;;
@@ -113,7 +118,14 @@ starters_of_machine() {
   done
 }
 
-ready() { for root in $(roots); do [ -f "$root/.unpacked" ] || return 1; done; }
+# A root is ready when its stamp names the packages it should hold (forky's
+# depend on the archive and are taken as they came); a root whose list
+# changed is unpacked again.
+unpacked() {
+  local root=$(root_of "$1")
+  [ -f "$root/.unpacked" ] && { [ "$1" = forky ] || [ "$(cat "$root/.unpacked")" = "$(echo $(packages "$1" "$arch"))" ]; }
+}
+ready() { for release in $releases; do unpacked "$release" || return 1; done; }
 if ready; then
   [ "$arch" != "$native" ] || starters_of_machine
   exit 0
@@ -163,11 +175,11 @@ starter() {
 mkdir -p "$dest/bin"
 for release in $releases; do
   root=$(root_of "$release")
-  [ ! -f "$root/.unpacked" ] || continue
-  wanted=$(packages "$release" "$arch")
+  ! unpacked "$release" || continue
+  wanted=$(echo $(packages "$release" "$arch"))
   if [ -z "$wanted" ]; then
     echo "foreign interpreters: $release has none of them for $arch" >&2
-    mkdir -p "$root" && touch "$root/.unpacked"
+    mkdir -p "$root" && : >"$root/.unpacked"
     continue
   fi
   work=$root.new
@@ -195,7 +207,7 @@ for release in $releases; do
   else
     "$dest/bin/python3.13" -m compileall -q -j0 "$root/usr/lib/python3.13" "$root/usr/lib/python3" >/dev/null || true
   fi
-  touch "$root/.unpacked"
+  echo "$wanted" >"$root/.unpacked"
 done
 [ "$arch" != "$native" ] || starters_of_machine
 [ "$arch" != "$native" ] || "$dest/bin/python3.12" -m compileall -q -j0 "$dest/trixie/usr/lib/python3/dist-packages" \

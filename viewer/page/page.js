@@ -5,6 +5,7 @@ const screen = document.getElementById("screen");
 const statusLine = document.getElementById("status");
 const texts = document.getElementById("texts");
 const player = document.getElementById("player");
+const portalSeen = document.getElementById("portal-seen");
 const soundState = document.getElementById("sound-state");
 const soundButton = document.getElementById("sound");
 const audio = document.getElementById("audio");
@@ -94,6 +95,7 @@ events.onmessage = e => {
   if (s.picture) showPicture(s.version, s.picture);
   if (s.texts) texts.textContent = s.texts.join("\n");
   if (s.player !== undefined) player.textContent = s.player || "No channel audio started yet.";
+  if (s.portal !== undefined) portalSeen.textContent = s.portal;
   addLines(s.lines);
   if (s.sound !== undefined) {
     soundOffered = s.sound;

@@ -66,6 +66,7 @@ def test_requests_and_headers(boot, portal):
     for request, authorization in zip(portal.requests, [None, token, token]):
         assert request.headers["cookie"] == "mac=%s; stb_lang=en;" % MAC
         assert request.headers["x-user-agent"] == "Model: MAG250; Link: WiFi"
+        assert request.headers["user-agent"] == "Twisted PageGetter"   # the getter's own, not the module's
         assert request.headers.get("authorization") == (authorization and "Bearer " + token)
 
     # The screen writes into the module's own dictionary, and it keeps them.
