@@ -137,7 +137,7 @@ def test_menu_list_widget_shows_lines_and_cursor(rx):
     screen = rx.session.open(probe_screen(skin, list=lambda: MenuList([("News", 1), ("Sport", 2), "Music"])))
     entries, widget = screen["list"], screen["list"].instance
     assert (widget.lines, widget.index, entries.getCurrent()) == (["News", "Sport", "Music"], 0, ("News", 1))
-    entries.moveUp()                       # wraps to the end
+    entries.up()                           # wraps to the end
     assert (widget.index, entries.getCurrent()) == (2, "Music")
     entries.setList(["One"])
     assert (widget.lines, widget.index, entries.getCurrent()) == (["One"], 0, "One")
