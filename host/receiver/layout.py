@@ -17,7 +17,7 @@ from Components.GUIComponent import GUIComponent
 
 # The clock's kinds, each a function of the local time: the receiver pads
 # the hour with a space (" 9:05"), and "Format:..." is a strftime format.
-CLOCK_FORMATS = {
+CLOCK_KINDS = {
     "Default": lambda t: "%2d:%02d" % (t.tm_hour, t.tm_min),
     "WithSeconds": lambda t: "%2d:%02d:%02d" % (t.tm_hour, t.tm_min, t.tm_sec),
     "Date": lambda t: time.strftime("%Y.%m.%e %A", t),
@@ -28,7 +28,7 @@ def clockText(kind, t):
     """The clock's text at local time `t` for a ClockToText argument."""
     if kind.startswith("Format:"):
         return time.strftime(kind[len("Format:"):], t)
-    return CLOCK_FORMATS[kind or "Default"](t)
+    return CLOCK_KINDS[kind or "Default"](t)
 
 
 class Window:
@@ -109,7 +109,7 @@ def _clock(element, screen_label):
     arg = (convert.text or "").strip() if convert is not None else ""
     if kind != "ClockToText":
         raise SkinError("skin of screen %s: the clock needs a ClockToText converter" % screen_label)
-    if arg.startswith("Format:") or arg in CLOCK_FORMATS or arg == "":
+    if arg.startswith("Format:") or arg in CLOCK_KINDS or arg == "":
         return arg
     raise SkinError("skin of screen %s: unknown ClockToText type '%s'" % (screen_label, arg))
 
