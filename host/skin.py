@@ -10,6 +10,10 @@ from enigma import eLabel, gFont, gRGB
 
 colorNames = {}
 
+# Newer skin readers of some images move a negative position to 0; others
+# place the widget partly outside its parent. Set by the receiver variant.
+clampNegative = False
+
 
 class SkinError(Exception):
     pass
@@ -66,7 +70,8 @@ def parseSize(text, parent):
 
 def parsePosition(text, parent, size):
     x, y = _pair(text, "position")
-    return (parseCoordinate(x, parent[0], size[0]), parseCoordinate(y, parent[1], size[1]))
+    x, y = parseCoordinate(x, parent[0], size[0]), parseCoordinate(y, parent[1], size[1])
+    return (max(0, x), max(0, y)) if clampNegative else (x, y)
 
 
 def parseFont(text):
@@ -106,7 +111,7 @@ def applyAllAttributes(widget, attributes, parent):
         elif key == "font":
             widget.setFont(parseFont(value))
         elif key == "text" and isinstance(widget, eLabel):
-            widget.setText(value)
+            widget.setText(_(value))  # noqa: F821 (the receiver's translation, see receiver.language)
         elif key == "halign":
             widget.setHAlign(_choice(value, widget.HALIGNS, "halign"))
         elif key == "valign":

@@ -5,17 +5,18 @@ from Components.GUIComponent import GUIComponent
 
 
 class eListboxPythonStringContent:
-    """Entries are texts, or tuples whose first element is the text shown."""
+    """Entries are texts, or tuples whose first element is the text shown.
+    Only a real list is taken; anything else shows an empty list. A new
+    list keeps the cursor where it was, moved onto the last entry when the
+    new list is shorter."""
 
     def __init__(self):
         self.entries = []
         self.index = 0
 
     def setList(self, entries):
-        """New entries, the cursor on the first: the receiver's list box
-        starts a new content from its top."""
-        self.entries = list(entries)
-        self.index = 0
+        self.entries = entries if isinstance(entries, list) else []
+        self.index = max(0, min(self.index, len(self.entries) - 1))
 
     def lines(self):
         return [str(e[0]) if isinstance(e, tuple) else str(e) for e in self.entries]
@@ -25,23 +26,31 @@ class eListboxPythonStringContent:
 
 
 class MenuList(GUIComponent):
-    GUI_WIDGET = eListbox
+    """`list` is what was last given to setList. The cursor moves only once
+    the list box exists (after layout); before that moves do nothing."""
 
-    def __init__(self, entries=(), enableWrapAround=True, content=eListboxPythonStringContent):
+    GUI_WIDGET = eListbox
+    pageSize = 10
+
+    def __init__(self, list, enableWrapAround=True, content=eListboxPythonStringContent):
         GUIComponent.__init__(self)
+        self.list = list
         self.l = content()
-        self.l.setList(entries)
+        self.l.setList(self.list)
+        self.onSelectionChanged = []
         self.enableWrapAround = enableWrapAround
+        self.selectionShown = True
 
     def postWidgetCreate(self, instance):
         instance.setContent(self.l)
 
-    @property
-    def list(self):
-        return self.l.entries
+    def selectionChanged(self):
+        for hook in self.onSelectionChanged:
+            hook()
 
-    def setList(self, entries):
-        self.l.setList(entries)
+    def setList(self, list):
+        self.list = list
+        self.l.setList(self.list)
         self._changed()
 
     def getCurrent(self):
@@ -52,39 +61,41 @@ class MenuList(GUIComponent):
 
     getSelectedIndex = getSelectionIndex
 
-    def count(self):
-        return len(self.l.entries)
-
     def moveToIndex(self, index):
-        if 0 <= index < len(self.l.entries):
-            self.l.index = index
-            self._changed()
+        if self.instance is not None and 0 <= index < len(self.l.entries):
+            self._moveTo(index)
 
-    def _step(self, delta):
-        n = len(self.l.entries)
-        if not n:
-            return
-        target = self.l.index + delta
-        if self.enableWrapAround and abs(delta) == 1:
-            target %= n
-        self.l.index = max(0, min(n - 1, target))
-        self._changed()
-
-    def moveUp(self):
+    def up(self):
         self._step(-1)
 
-    def moveDown(self):
+    def down(self):
         self._step(1)
-
-    up, down = moveUp, moveDown
-
-    pageSize = 10
 
     def pageUp(self):
         self._step(-self.pageSize)
 
     def pageDown(self):
         self._step(self.pageSize)
+
+    def selectionEnabled(self, enabled):
+        if self.instance is not None:
+            self.selectionShown = bool(enabled)
+            self._changed()
+
+    def _step(self, delta):
+        count = len(self.l.entries)
+        if self.instance is None or not count:
+            return
+        target = self.l.index + delta
+        if self.enableWrapAround and abs(delta) == 1:
+            target %= count
+        self._moveTo(max(0, min(count - 1, target)))
+
+    def _moveTo(self, index):
+        if index != self.l.index:
+            self.l.index = index
+            self.selectionChanged()
+        self._changed()
 
     def _changed(self):
         if self.instance is not None:

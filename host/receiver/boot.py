@@ -7,7 +7,7 @@ import time
 
 from twisted.internet import reactor
 
-from receiver import getpage, processes, resolver, variants
+from receiver import getpage, language, processes, resolver, variants
 from receiver.session import Session
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -25,9 +25,10 @@ class Receiver:
     """A booted receiver: its session, its reactor pump and the plug-in's
     configuration and log."""
 
-    def __init__(self, sonaro, ealsa, log_path):
+    def __init__(self, sonaro, ealsa, clamp, log_path):
         self.sonaro = sonaro
         self.ealsa = ealsa
+        self.clamp = clamp
         self.log_path = log_path
         self.session = Session()
 
@@ -102,12 +103,14 @@ def _temporary_log():
     return path
 
 
-def boot(sonaro=None, ealsa=None, hd=None, portals=None, selected=0, log_path=None, lib_dir=None):
+def boot(sonaro=None, ealsa=None, hd=None, portals=None, selected=0, log_path=None, lib_dir=None, clamp=None):
     """Prepares this process as a receiver, before `import Launcher`.
 
     sonaro: "present" | "absent" | "no-screen" | "broken" (default: env
     VEXILO_SONARO, else "present"); ealsa: whether enigma has eAlsaOutput
-    (env VEXILO_EALSA, else True); hd: 1280x720 desktop, else 1920x1080
+    (env VEXILO_EALSA, else True); clamp: the skin reader moves negative
+    positions to 0, as newer images of one family do (env VEXILO_CLAMP,
+    else False); hd: 1280x720 desktop, else 1920x1080
     (env VEXILO_HD, else True); portals: the configured portal texts (env
     VEXILO_PORTALS, whitespace-separated, else one local portal); selected:
     the selected index; log_path: the plug-in's log file (default: a
@@ -117,12 +120,15 @@ def boot(sonaro=None, ealsa=None, hd=None, portals=None, selected=0, log_path=No
     sonaro = sonaro or os.environ.get("VEXILO_SONARO") or "present"
     ealsa = _flag("VEXILO_EALSA", True) if ealsa is None else bool(ealsa)
     hd = _flag("VEXILO_HD", True) if hd is None else bool(hd)
+    clamp = _flag("VEXILO_CLAMP", False) if clamp is None else bool(clamp)
     if portals is None:
         portals = os.environ.get("VEXILO_PORTALS", "").split() or [DEFAULT_PORTAL]
 
     variants.set_sonaro(sonaro)
     variants.set_ealsa(ealsa)
+    variants.set_clamp(clamp)
     variants.set_hd(hd)
+    language.install()
     getpage.install()
     resolver.install(reactor)
 
@@ -140,4 +146,4 @@ def boot(sonaro=None, ealsa=None, hd=None, portals=None, selected=0, log_path=No
     from Plugins.Extensions.Vexilo.commons import commons
     commons.LOG_FILE = str(log_path) if log_path is not None else _temporary_log()
     commons.setPortals(list(portals), selected)
-    return Receiver(sonaro, ealsa, commons.LOG_FILE)
+    return Receiver(sonaro, ealsa, clamp, commons.LOG_FILE)

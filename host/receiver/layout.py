@@ -15,7 +15,20 @@ from skin import SkinError, applyAllAttributes, parseColor, parsePosition, parse
 
 from Components.GUIComponent import GUIComponent
 
-CLOCK_FORMATS = {"Default": "%H:%M", "WithSeconds": "%H:%M:%S", "Date": "%A %B %d, %Y"}
+# The clock's kinds, each a function of the local time: the receiver pads
+# the hour with a space (" 9:05"), and "Format:..." is a strftime format.
+CLOCK_KINDS = {
+    "Default": lambda t: "%2d:%02d" % (t.tm_hour, t.tm_min),
+    "WithSeconds": lambda t: "%2d:%02d:%02d" % (t.tm_hour, t.tm_min, t.tm_sec),
+    "Date": lambda t: time.strftime("%Y.%m.%e %A", t),
+}
+
+
+def clockText(kind, t):
+    """The clock's text at local time `t` for a ClockToText argument."""
+    if kind.startswith("Format:"):
+        return time.strftime(kind[len("Format:"):], t)
+    return CLOCK_KINDS[kind or "Default"](t)
 
 
 class Window:
@@ -40,13 +53,13 @@ class ClockLabel(eLabel):
 
     kind = "clock"
 
-    def __init__(self, parent, fmt):
-        self.format = fmt
+    def __init__(self, parent, kind):
+        self.converter = kind
         eLabel.__init__(self, parent, None)
 
     @property
     def text(self):
-        return time.strftime(self.format)
+        return clockText(self.converter, time.localtime())
 
     @text.setter
     def text(self, value):
@@ -96,10 +109,8 @@ def _clock(element, screen_label):
     arg = (convert.text or "").strip() if convert is not None else ""
     if kind != "ClockToText":
         raise SkinError("skin of screen %s: the clock needs a ClockToText converter" % screen_label)
-    if arg.startswith("Format:"):
-        return arg[len("Format:"):]
-    if arg in CLOCK_FORMATS or arg == "":
-        return CLOCK_FORMATS[arg or "Default"]
+    if arg.startswith("Format:") or arg in CLOCK_KINDS or arg == "":
+        return arg
     raise SkinError("skin of screen %s: unknown ClockToText type '%s'" % (screen_label, arg))
 
 
@@ -130,8 +141,13 @@ def layoutScreen(screen, desktop=None):
         background = parseColor(root.get("backgroundColor")) if root.get("backgroundColor") else None
     except SkinError as e:
         raise failing("window", e) from None
+    # A skin title is translated and becomes the screen's; else the window
+    # shows the title the screen set itself.
+    title = root.get("title")
+    if title is not None:
+        screen.setTitle(_(title))  # noqa: F821 (the receiver's translation, see receiver.language)
     window = Window(root.get("name", type(screen).__name__), position, size, background,
-                    root.get("flags", ""), root.get("title", ""), dict(root.attrib))
+                    root.get("flags", ""), screen.screenTitle, dict(root.attrib))
 
     # First pass: every named widget must have its component.
     plan, bound = [], {}

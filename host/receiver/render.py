@@ -47,7 +47,7 @@ def desktop_size():
 
 def shown_layouts(session):
     """The layouts of the dialogs that are on screen, bottom first."""
-    return [d.layout for d in session.dialogs if getattr(d, "shown", False) and d.layout is not None]
+    return [d.layout for d in session.dialogs if getattr(d, "shown", False) and getattr(d, "layout", None) is not None]
 
 
 def render(session):

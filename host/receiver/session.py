@@ -4,6 +4,7 @@ from enigma import eServiceReference, getDesktop
 from Components.ActionMap import ActionMap
 from receiver.keymap import KEYMAP
 from receiver.layout import layoutScreen
+from Screens.Screen import callHook
 
 # What the tuner shows when the receiver starts: a DVB service.
 START_SERVICE = "1:0:19:283D:3FB:1:C00000:0:0:0:"
@@ -48,26 +49,33 @@ class Session:
         """Constructs and lays out a screen without showing it."""
         dialog = cls(self, *args, **kwargs)
         layoutScreen(dialog, self.desktop)
-        for hook in list(dialog.onLayoutFinish):
-            hook()
+        for hook in dialog.onLayoutFinish:
+            callHook(dialog, hook)
         return dialog
+
+    def execBegin(self, dialog):
+        """Makes `dialog` (the top one) active, then shows it if it still is."""
+        dialog.execBegin()
+        if self.current is dialog:
+            dialog.show()
 
     def open(self, cls, *args, **kwargs):
         """Constructs, lays out and shows a screen on top; it becomes the
         active one. On any exception the stack is left as it was."""
         dialog = self.instantiateDialog(cls, *args, **kwargs)
+        dialog.callback = None
         below = self.current
         if below is not None:
             below.execEnd()
         self.dialogs.append(dialog)
         try:
-            dialog.execBegin()
+            self.execBegin(dialog)
         except BaseException:
             if dialog in self.dialogs:
                 self.dialogs.remove(dialog)
                 dialog.execEnd()
                 if self.current is below and below is not None:
-                    below.execBegin()
+                    self.execBegin(below)
             raise
         return dialog
 
@@ -89,7 +97,7 @@ class Session:
         finally:
             self.dialogs.pop()
             if self.current is not None:
-                self.current.execBegin()
+                self.execBegin(self.current)
         if callback is not None:
             callback(*retval)
 

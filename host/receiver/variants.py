@@ -1,9 +1,11 @@
 """The receiver variants a run can choose: which Sonaro plug-in is
-installed, whether `enigma` has eAlsaOutput, and the desktop resolution."""
+installed, whether `enigma` has eAlsaOutput, whether the skin reader moves
+negative positions to 0, and the desktop resolution."""
 import importlib.abc
 import sys
 
 import enigma
+import skin
 
 SONARO_VARIANTS = ("present", "absent", "no-screen", "broken")
 SONARO_PACKAGE = "Plugins.Extensions.Sonaro"
@@ -46,6 +48,10 @@ def set_ealsa(present):
         enigma.eAlsaOutput = _ALSA
     elif hasattr(enigma, "eAlsaOutput"):
         del enigma.eAlsaOutput
+
+
+def set_clamp(clamp):
+    skin.clampNegative = bool(clamp)
 
 
 HD_SIZE, FHD_SIZE = (1280, 720), (1920, 1080)

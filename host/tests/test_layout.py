@@ -137,7 +137,46 @@ def test_menu_list_widget_shows_lines_and_cursor(rx):
     screen = rx.session.open(probe_screen(skin, list=lambda: MenuList([("News", 1), ("Sport", 2), "Music"])))
     entries, widget = screen["list"], screen["list"].instance
     assert (widget.lines, widget.index, entries.getCurrent()) == (["News", "Sport", "Music"], 0, ("News", 1))
-    entries.moveUp()                       # wraps to the end
+    entries.up()                           # wraps to the end
     assert (widget.index, entries.getCurrent()) == (2, "Music")
     entries.setList(["One"])
     assert (widget.lines, widget.index, entries.getCurrent()) == (["One"], 0, "One")
+
+
+@pytest.mark.parametrize("clamp, position", [
+    pytest.param(False, (3, -5), id="kept as written"),
+    pytest.param(True, (3, 0), id="clamped to 0"),
+])
+def test_negative_position_follows_the_receiver_variant(tmp_path, clamp, position):
+    import receiver
+
+    rx = receiver.boot(clamp=clamp, log_path=str(tmp_path / "log"))
+    layout = rx.session.open(probe_screen(SKIN, **labels(title="", icon="", note=""))).layout
+    assert layout.widgets[0].position == position
+
+
+@pytest.mark.parametrize("kind, clock", [
+    pytest.param("Default", " 9:05", id="default pads the hour with a space"),
+    pytest.param("", " 9:05", id="no argument"),
+    pytest.param("WithSeconds", " 9:05:07", id="with seconds"),
+    pytest.param("Format:%H:%M", "09:05", id="strftime format"),
+])
+def test_clock_text(kind, clock):
+    import time
+
+    from receiver.layout import clockText
+
+    t = time.struct_time((2026, 12, 14, 9, 5, 7, 0, 348, 0))
+    assert clockText(kind, t) == clock
+    assert clockText(kind, time.struct_time((2026, 12, 14, 21, 5, 7, 0, 348, 0))).startswith("21:05")
+
+
+def test_skin_text_and_title_pass_through_the_translation(rx):
+    from receiver import language
+
+    language.install(lambda text: "[%s]" % text)
+    skin = SKIN.replace('flags="wfNoBorder"', 'title="Menu"')
+    screen = rx.session.open(probe_screen(skin, **labels(title="own", icon="", note="own")))
+    texts = {w.name or w.kind: w.text for w in screen.layout.widgets}
+    assert (texts["eLabel"], texts["title"], texts["note"]) == ("[Header]", "[Live TV]", "own")
+    assert (screen.layout.window.title, screen.getTitle(), screen["Title"].text) == ("[Menu]", "[Menu]", "[Menu]")

@@ -62,24 +62,54 @@ def test_account_skins_define_the_five_widgets(rx, hd, name, size):
         assert placed[text].font[0] == "KelvraFont" and placed[text].text == ""
 
 
-@pytest.mark.parametrize("module, cls, kwargs, title", [
-    ("Tarnix", "Vexilo", {}, "Live TV"),
-    ("Tarnix", "VexiloConfig", {}, "Portals"),
-    ("Tarnix", "VexiloConfig", {"settings": True}, "Settings"),
-    ("TarnixVodPlayer", "VexiloVod", {}, "VODS"),
-    ("TarnixSeriesPlayer", "VexiloSeries", {}, "TV Shows"),
-])
+def sonaro_settings():
+    from Components.config import config
+
+    return config.plugins.Sonaro.sync.value, config.plugins.Sonaro.volLevel.value
+
+
+# Each sibling screen with the actions run on it (every action its maps
+# bind, "cancel" last) and what they must have done. The moves happen
+# after the list changed, so a list that lost its cursor shows here.
+SIBLINGS = [
+    pytest.param("Vexilo.Tarnix", "Vexilo", {}, "Live TV",
+                 ["up", "ok", "down", "ok", "up", "left", "right", "green", "cancel"],
+                 lambda screen: (screen.inGeneres, screen["list"].getCurrent()) == (True, "Music"), id="Vexilo"),
+    pytest.param("Vexilo.Tarnix", "VexiloConfig", {}, "Portals", ["up", "down", "left", "right", "up", "ok"],
+                 lambda screen: screen["list"].getSelectionIndex() == 1 and screen["list"].getCurrent()[0] == "*",
+                 id="VexiloConfig-portals"),
+    pytest.param("Vexilo.Tarnix", "VexiloConfig", {"settings": True}, "Settings",
+                 ["down", "up", "left", "right", "ok"],
+                 lambda screen: screen["list"].instance.lines[0] == "Version: 2.1", id="VexiloConfig-settings"),
+    pytest.param("Vexilo.TarnixVodPlayer", "VexiloVod", {}, "VODS", ["up", "down", "left", "right", "ok"],
+                 lambda screen: screen["status"].text == "No videos available.", id="VexiloVod"),
+    pytest.param("Vexilo.TarnixSeriesPlayer", "VexiloSeries", {}, "TV Shows", ["up", "down", "left", "right", "ok"],
+                 lambda screen: screen["status"].text == "No shows available.", id="VexiloSeries"),
+    pytest.param("Sonaro.plugin", "SonaroScreen", {}, None, ["down", "right", "right", "up", "left"],
+                 lambda screen: sonaro_settings() == ("fakesink", "1.2"), id="SonaroScreen"),
+]
+
+
+@pytest.mark.parametrize("module, cls, kwargs, title, actions, done", SIBLINGS)
 @pytest.mark.parametrize("hd", [True, False])
-def test_section_screens_open_and_cancel_closes(rx, module, cls, kwargs, title, hd):
+def test_sibling_screens_open_run_their_actions_and_close(portal, module, cls, kwargs, title, actions, done, hd):
     import importlib
 
+    rx, _ = portal
     rx.hd = hd
-    screen_class = getattr(importlib.import_module("Plugins.Extensions.Vexilo." + module), cls)
+    rx.set_portals(rx.portals + ["http://127.0.0.1:9/c/mac=00:1A:79:00:00:0%d" % i for i in (2, 3)])
+    screen_class = getattr(importlib.import_module("Plugins.Extensions." + module), cls)
     below = rx.session.open(probe_screen('<screen name="Menu" size="10,10" />'))
     screen = rx.session.open(screen_class, **kwargs)
-    assert screen.layout.window.size == ((1280, 720) if hd else (1920, 1080))
-    if title != "VODS" or hd:
-        assert screen["title"].instance.text == title
+    if title is not None:
+        assert screen.layout.window.size == ((1280, 720) if hd else (1920, 1080))
+        assert screen["title"].instance.text == (title if title != "VODS" or hd else "Video Ondemand")
+    bound = {action for c in screen.values() if hasattr(c, "actions") for action in c.actions}
+    assert bound == set(actions) | {"cancel"}
+    for action in actions:
+        assert rx.fire(action), action
+        rx.run_until(lambda: not screen.inProgress if hasattr(screen, "inProgress") else True)
+    assert done(screen)
     assert rx.fire("cancel") and rx.session.dialogs == [below]
 
 

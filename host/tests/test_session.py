@@ -22,11 +22,14 @@ def hooked(events, tag, fail=None):
             self["text"] = Label("own")
             self["actions"] = ActionMap(["TarnixAction"], {"ok": lambda: events.append((tag, "ok")),
                                                            "cancel": self.close})
-            events.append((tag, "construct", self.layout))
+            events.append((tag, "construct", self.instance))
             self.step("construct")
-            self.onLayoutFinish.append(lambda: self.record("layout"))
+            self.onLayoutFinish.append(self.laidOut)
             self.onFirstExecBegin.append(lambda: self.record("first-exec"))
             self.onClose.append(lambda: self.record("close"))
+
+        def laidOut(self):
+            self.record("layout")
 
         def record(self, event):
             events.append((tag, event, self["text"].instance.text, self.session.current is self))

@@ -25,7 +25,7 @@ def menu_dir():
 def open_channels(rx, screen):
     """OK loads the genres, OK on the first one loads its channels."""
     rx.fire("ok")
-    rx.run_until(lambda: screen.inGeneres and not screen.inProgress and screen["list"].count())
+    rx.run_until(lambda: screen.inGeneres and not screen.inProgress and len(screen["list"].list))
     rx.fire("ok")
     rx.run_until(lambda: screen.inChannels and not screen.inProgress)
 

@@ -38,8 +38,8 @@ class SonaroScreen(Screen):
         self["config"] = MenuList([])
         self["actions"] = ActionMap(["TarnixAction"], {
             "cancel": self.close,
-            "up": self["config"].moveUp,
-            "down": self["config"].moveDown,
+            "up": self["config"].up,
+            "down": self["config"].down,
             "left": lambda: self.change(-1),
             "right": lambda: self.change(1),
         }, -1)

@@ -34,7 +34,7 @@ class Vexilo(BrowserScreen):
     FOOTER = "OK select    GREEN stop audio    EXIT back"
 
     def __init__(self, session):
-        BrowserScreen.__init__(self, session, self.screenTitle(), {"green": self.resetAudio})
+        BrowserScreen.__init__(self, session, self.heading(), {"green": self.resetAudio})
         self.inGeneres = True
         self.inChannels = False
         self.inProgress = False
@@ -48,12 +48,13 @@ class Vexilo(BrowserScreen):
         self.onClose.append(self.unwatchPlayer)
 
     # -- views ---------------------------------------------------------
-    def screenTitle(self):
+    def heading(self):
+        """The screen's name in the title line."""
         return "Tarnix-Sonaro" if hasattr(self, "startSonaro") else "Live TV"
 
     def showGenres(self):
         self.inGeneres, self.inChannels = True, False
-        self["title"].setText(self.screenTitle())
+        self["title"].setText(self.heading())
         if self.genres:
             self.showList([title for title, _ in self.genres])
             self["list"].moveToIndex(self.currentGenre)
@@ -64,8 +65,9 @@ class Vexilo(BrowserScreen):
     def showChannels(self, channels):
         self.channels = channels
         self.inGeneres, self.inChannels, self.inProgress = False, True, False
-        self["title"].setText("%s - %s" % (self.screenTitle(), self.genres[self.currentGenre][0]))
+        self["title"].setText("%s - %s" % (self.heading(), self.genres[self.currentGenre][0]))
         self.showList([name for name, _ in channels])
+        self["list"].moveToIndex(0)
 
     def showPlayer(self):
         self["player"].setText(audioplayer.line())

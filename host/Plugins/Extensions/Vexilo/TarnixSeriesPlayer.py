@@ -5,4 +5,7 @@ from Plugins.Extensions.Vexilo.browser import BrowserScreen
 class VexiloSeries(BrowserScreen):
     def __init__(self, session):
         BrowserScreen.__init__(self, session, "TV Shows")
-        self.onLayoutFinish.append(lambda: self.showStatus("No shows available."))
+        self.onLayoutFinish.append(self.showEmpty)
+
+    def showEmpty(self):
+        self.showStatus("No shows available.")

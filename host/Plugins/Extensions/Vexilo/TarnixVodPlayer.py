@@ -6,4 +6,7 @@ from Plugins.Extensions.Vexilo.commons.commons import isHD
 class VexiloVod(BrowserScreen):
     def __init__(self, session):
         BrowserScreen.__init__(self, session, "VODS" if isHD() else "Video Ondemand")
-        self.onLayoutFinish.append(lambda: self.showStatus("No videos available."))
+        self.onLayoutFinish.append(self.showEmpty)
+
+    def showEmpty(self):
+        self.showStatus("No videos available.")

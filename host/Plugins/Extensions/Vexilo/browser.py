@@ -58,10 +58,10 @@ class BrowserScreen(Screen):
         self.close()
 
     def keyUp(self):
-        self["list"].moveUp()
+        self["list"].up()
 
     def keyDown(self):
-        self["list"].moveDown()
+        self["list"].down()
 
     def keyLeft(self):
         self["list"].pageUp()
