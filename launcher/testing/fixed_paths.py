@@ -4,7 +4,9 @@ the folder."""
 import os
 import shutil
 
-from Plugins.Extensions.Vexilo.fixed_paths import PID_FILE, TMP_DIR  # noqa: F401 (the tests' names)
+from Plugins.Extensions.Vexilo.fixed_paths import PID_FILE, TMP_DIR
+
+__all__ = ["PID_FILE", "TMP_DIR", "remove_tmp_dir"]
 
 
 def remove_tmp_dir():

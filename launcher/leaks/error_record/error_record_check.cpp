@@ -24,12 +24,12 @@ int run(const char* mode) {
     const py::entry call;
     const py::scope held;
     if (is(mode, "noted")) {
-        const int caught = py::except([] { return py::integer(1).attr("no_such_attribute"); },
+        const int caught = py::except([] { return py::integer(1).attr("session"); },
                                       py::exception(py::exc::AttributeError));
         return caught == 1 && py::str_of(py::integer(2)) ? 0 : 3;
     }
     if (is(mode, "cleared")) {
-        if (py::integer(1).attr("no_such_attribute")) return 3;
+        if (py::integer(1).attr("session")) return 3;
         PyErr_Clear();
     } else {
         PyErr_SetString(PyExc_RuntimeError, "raised behind the layer's back");
