@@ -44,8 +44,8 @@ def not_callable_callback():
 
 
 @pytest.mark.parametrize("change, call, expected", [
-    pytest.param({"getPage": no_deferred}, call_api, (AttributeError, "'NoneType' object has no attribute 'addCallback'"),
-                 id="getPage gives no Deferred"),
+    pytest.param({"getPage": no_deferred}, call_api,
+                 (AttributeError, "'NoneType' object has no attribute 'addCallback'"), id="getPage gives no Deferred"),
     pytest.param({"getPage": None}, call_api, (NameError, "name 'getPage' is not defined"), id="no getPage"),
     pytest.param({"mac_icon": None}, call_api, (KeyError, "'mac_icon'"), id="no mac_icon"),
     pytest.param({"message": None}, call_api, (KeyError, "'message'"), id="no message"),
