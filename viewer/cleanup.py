@@ -5,10 +5,8 @@ import shutil
 import signal
 import time
 
+from Plugins.Extensions.Vexilo.fixed_paths import TMP_DIR
 from receiver import processes
-
-# The plug-in's fixed paths (the player's pid file is the receiver's).
-MENU_DIR = "/tmp/.Vexilo"
 
 
 def stop_started(grace=2.0):
@@ -54,4 +52,4 @@ def remove_fixed_paths(pid_file):
         os.unlink(pid_file)
     except FileNotFoundError:
         pass
-    shutil.rmtree(MENU_DIR, ignore_errors=True)
+    shutil.rmtree(TMP_DIR, ignore_errors=True)

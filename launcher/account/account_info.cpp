@@ -1,3 +1,4 @@
+// Twin: AccountInfo in bench/launcher/plain.py, the same host calls in the same order.
 // The account screen: logs in to the selected portal and shows the account's
 // MAC address and expiry. Once laid out it asks for a token; the handler of
 // each reply sends the next request (token, profile, account), and the
@@ -52,7 +53,7 @@ object portal_host(handle text) {
 
 // The text after the last "mac="; all of it when there is none.
 object portal_mac(const frame& f) {
-    LET(text, portal_text(f));
+    LET(text, portal_text(f));  // host twin
     LET(one, py::integer(1));
     return text.call("rsplit", py::str("mac="), one).at(-1);
 }
@@ -257,11 +258,11 @@ object error_call(const frame& f) {
     LET(first, error_message(error));
     TEST(closed_cleanly, py::equal(first, py::str("Connection was closed cleanly.")));
     if (closed_cleanly) return say(self, "Connection Failed.");
-    LET(second, error_message(error));
+    LET(second, error_message(error));  // host twin
     TEST(dns, py::contains(second, py::str("DNS lookup failed")));
     if (dns) return say(self, "DNS lookup failed");
     TRY(say(self, "Unhandled exception"));
-    TRY(f.global("log")(error_message(error)));
+    TRY(f.global("log")(error_message(error)));  // host twin
     return py::none();
 }
 

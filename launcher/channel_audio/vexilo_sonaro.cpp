@@ -1,3 +1,4 @@
+// Twin: VexiloSonaro in bench/launcher/plain.py, the same host calls in the same order.
 // The channel-audio screen: the live TV browser, playing only a channel's
 // sound through the external player.
 #include "../module/actions.h"
@@ -65,7 +66,7 @@ object play_url(const frame& f) {
     auto [self, ffmpeg_cmd] = f.params<2>();
     LET(py3_flag, f.global("PY3"));
     TEST(py3, py::truth(py3_flag));
-    LET(reply_text, py3 ? ffmpeg_cmd.call("decode") : object(ffmpeg_cmd));
+    LET(reply_text, py3 ? ffmpeg_cmd.call("decode") : object(ffmpeg_cmd));  // host twin
     object error;
     TEST(unusable, py::except([&] { return start_from_reply(f, self, reply_text); },
                               py::exception(py::exc::ValueError), error));

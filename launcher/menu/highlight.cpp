@@ -1,3 +1,4 @@
+// Twin: VexiloLauncher.activeBox in bench/launcher/plain.py, the same host calls in the same order.
 // activeBox: the selected entry's box grows by 10 pixels on every side and
 // its colours invert; every other entry gets its skin geometry and colours.
 #include "layout.h"
@@ -121,7 +122,7 @@ object active_box(const py::frame& f) {
     const Py_ssize_t count = py::size(self.attr("list"));  // -1 when it failed: no round
     for (Py_ssize_t i = 0; i < count; ++i) {
         const py::scope held;  // each entry's objects go when it is drawn
-        TEST(selected, (number::of(self.attr("current")) + 1).equal(long(i + 1)));
+        TEST(selected, (number::of(self.attr("current")) + 1).equal(long(i + 1)));  // host twin
         number x, y;
         TRY(corner(self, i, x, y));
         const entry_box e{f, self, long(i + 1), x, y, answered_layout(f)};

@@ -1,3 +1,4 @@
+// Twin: VexiloLauncher (the isHD() calls of buildSkin and activeBox) in bench/launcher/plain.py, the same host calls in the same order.
 #include "layout.h"
 
 #include "../module/py/call.h"

@@ -1,3 +1,4 @@
+// Twin: VexiloLauncher.buildSkin in bench/launcher/plain.py, the same host calls in the same order.
 // buildSkin: the menu entries, their box corners, their widget components
 // and the skin text of the grid.
 #include "menu.h"
@@ -77,7 +78,7 @@ object build_skin(const py::frame& f) {
     const layout first = answered_layout(f);
     bool with_audio = false;
     TRY(append_entries(f, list, first, with_audio));
-    TEST(sonaro, has_audio(f));
+    TEST(sonaro, has_audio(f));  // host twin
     skin_writer skin(f.global("Ver"));
     skin.write(header, first, {});
     long x = grid.x_start[first];
@@ -89,7 +90,7 @@ object build_skin(const py::frame& f) {
         ++n;
         // The first answer's layout places and sizes the box, the entry's
         // own answer places its title and glyph.
-        const layout own = answered_layout(f);
+        const layout own = answered_layout(f);  // host twin
         skin.write(box, first, {.x = x, .y = y, .n = n});
         skin.write(widgets, own, {.x = x, .y = y, .n = n, .title = title_of(e, first), .glyph = e.glyph});
         TRY(add_components(f, self, n));

@@ -1,3 +1,4 @@
+// Twin: VexiloLauncher.buildSkin (its texts) in bench/launcher/plain.py, the same host calls in the same order.
 // The writer reads the packed texts unpacked, once for the process: each
 // shared run written out, so that the text between two placeholders is one
 // piece, copied in one step. A piece is its length (two bytes, the low one

@@ -1,3 +1,4 @@
+// Twin: VexiloLauncher in bench/launcher/plain.py, the same host calls in the same order.
 // The plug-in's main menu screen: a grid of entry boxes, one highlighted,
 // moved with the arrow actions; "ok" opens the highlighted entry's screen.
 #include "menu.h"

@@ -1,10 +1,12 @@
-"""The plug-in's fixed paths, as the tests name them: the main menu's
-temporary folder and the channel-audio player's process id file."""
+"""The plug-in's fixed paths for the tests: the main menu's temporary
+folder and the channel-audio player's process id file, and the removal of
+the folder."""
 import os
 import shutil
 
-TMP_DIR = "/tmp/.Vexilo"
-PID_FILE = "/tmp/.sonaro.pid"
+from Plugins.Extensions.Vexilo.fixed_paths import PID_FILE, TMP_DIR
+
+__all__ = ["PID_FILE", "TMP_DIR", "remove_tmp_dir"]
 
 
 def remove_tmp_dir():

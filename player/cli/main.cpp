@@ -35,6 +35,7 @@ int main(int argc, char *argv[]) {
   const char *sink_factory = argc > 2 ? argv[2] : nullptr;
   for (int i = 1; i < argc; ++i) {
     if (argv[i][0] != '-') {
+      // The URI is argument 1 whichever argument ended the scan (player/README.md, "Command line").
       double volume = argc > 3 ? std::atof(argv[3]) : 1.0;
       play_uri(argv[1], sink_factory, volume);
       return 0;

@@ -9,10 +9,10 @@
 
 namespace {
 
+// The messages the run waits for; the bus drops every other kind unread.
 constexpr auto kBusMessages = static_cast<GstMessageType>(
     GST_MESSAGE_EOS | GST_MESSAGE_ERROR | GST_MESSAGE_BUFFERING | GST_MESSAGE_STATE_CHANGED |
     GST_MESSAGE_CLOCK_LOST);
-static_assert(kBusMessages == 0x463);
 
 // A pause asked for between the preroll and GStreamer's own step on to
 // PLAYING cancels that step but stays pending with the pipeline already in
@@ -40,6 +40,7 @@ bool handle_message(PlayerData &data, GstMessage *msg) {
       Owned<GError> err;
       Owned<gchar> debug_info;
       gst_message_parse_error(msg, err.out(), debug_info.out());
+      // Dropped: an error during playback ends the run silently (player/README.md, "Command line").
       return true;
     }
 

@@ -17,8 +17,11 @@ import time
 import wave
 from concurrent.futures import ThreadPoolExecutor
 from functools import partial
-from http.server import BaseHTTPRequestHandler, SimpleHTTPRequestHandler, ThreadingHTTPServer
+from http.server import BaseHTTPRequestHandler, SimpleHTTPRequestHandler
 from pathlib import Path
+
+from player.testing.audio_capture import TONE_RATE
+from player.testing.loopback import LoopbackServer, Quiet
 
 AURIVOX = Path(os.environ.get("VEXILO_BIN", "build/bin")) / "aurivox"
 # The LD_PRELOAD stand-in for the DVB audio device, built next to the tests.
@@ -26,7 +29,6 @@ DVB_PROBE = AURIVOX.parent.parent / "player" / "tests" / "dvb_audio_probe.so"
 
 RUN_TIMEOUT = 60  # seconds; the first run of a session may scan plug-ins
 
-TONE_RATE = 44100
 TONE_AMPLITUDE = 8192  # a quarter of full scale: room for volume 3.0
 
 # Settings of the calling shell that would change what GStreamer does.
@@ -81,29 +83,18 @@ def write_video_with_two_audio_streams(path):
         check=True, timeout=RUN_TIMEOUT, capture_output=True)
 
 
-class _Quiet:
-    def log_message(self, *args):
-        pass
-
-
-class _StaticHandler(_Quiet, SimpleHTTPRequestHandler):
+class _StaticHandler(Quiet, SimpleHTTPRequestHandler):
     pass
 
 
-class StaticServer:
-    """Serves a folder over HTTP on 127.0.0.1 in a thread."""
+class StaticServer(LoopbackServer):
+    """Serves a folder."""
 
     def __init__(self, folder):
-        self._httpd = ThreadingHTTPServer(("127.0.0.1", 0), partial(_StaticHandler, directory=str(folder)))
-        self.base = f"http://127.0.0.1:{self._httpd.server_address[1]}"
-        threading.Thread(target=self._httpd.serve_forever, daemon=True).start()
-
-    def close(self):
-        self._httpd.shutdown()
-        self._httpd.server_close()
+        super().__init__(partial(_StaticHandler, directory=str(folder)))
 
 
-class RecordingProxy:
+class RecordingProxy(LoopbackServer):
     """An HTTP proxy that forwards nothing: it records each request target
     and answers every GET with the same audio file. aurivox reaches it
     through http_proxy, so a preset plays without leaving the machine."""
@@ -112,7 +103,7 @@ class RecordingProxy:
         self.requests = []
         proxy = self
 
-        class Handler(_Quiet, BaseHTTPRequestHandler):
+        class Handler(Quiet, BaseHTTPRequestHandler):
             def do_GET(self):
                 proxy.requests.append(self.path)
                 self.send_response(200)
@@ -121,13 +112,8 @@ class RecordingProxy:
                 self.end_headers()
                 self.wfile.write(body)
 
-        self._httpd = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        self.url = f"http://127.0.0.1:{self._httpd.server_address[1]}"
-        threading.Thread(target=self._httpd.serve_forever, daemon=True).start()
-
-    def close(self):
-        self._httpd.shutdown()
-        self._httpd.server_close()
+        super().__init__(Handler)
+        self.url = self.base
 
 
 class DroppingServer:
@@ -211,36 +197,6 @@ def runs_on_a_busy_machine(commands, env, runs, budget, players, timeout):
         for process in load:
             process.kill()
             process.wait()
-
-
-ALSA_CAPTURE = """\
-pcm.!default {{
-  type plug
-  slave {{ pcm "capture"; format S16_LE; rate {rate}; channels 1 }}
-}}
-pcm.capture {{
-  type file
-  slave.pcm "null"
-  file "{file}"
-  format "raw"
-}}
-"""
-
-
-def alsa_capture_home(home):
-    """Makes home an ALSA user folder whose default device writes mono
-    16-bit samples to home/capture.raw; returns that path."""
-    capture = Path(home) / "capture.raw"
-    (Path(home) / ".asoundrc").write_text(ALSA_CAPTURE.format(rate=TONE_RATE, file=capture))
-    return capture
-
-
-def take_peak(raw_path):
-    """Largest absolute sample of a raw mono 16-bit capture, which is then
-    deleted (the null device runs free, so captures can be large)."""
-    samples = array.array("h", Path(raw_path).read_bytes())
-    Path(raw_path).unlink()
-    return max(max(samples), -min(samples)) if samples else 0
 
 
 def plugin_folder_without(plugin_file, into):

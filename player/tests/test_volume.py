@@ -1,6 +1,7 @@
 import pytest
 
 import aurivox_harness as h
+from player.testing.audio_capture import alsa_capture_home, take_peak
 
 
 # What reaches the default ALSA device is recorded; its peak against the
@@ -16,9 +17,9 @@ import aurivox_harness as h
     (["-ys", "alsasink"], 0.5),
 ])
 def test_volume_reaches_the_audio_device(args, gain, media, proxy, env, tmp_path):
-    capture = h.alsa_capture_home(tmp_path)
+    capture = alsa_capture_home(tmp_path)
     uri = (media / "tone.wav").as_uri()
     result = h.run([a.format(uri=uri) for a in args], env(HOME=tmp_path, http_proxy=proxy.url))
 
     assert result.stdout.endswith(b"End-Of-Stream reached.\n")
-    assert h.take_peak(capture) / h.TONE_AMPLITUDE == pytest.approx(gain, abs=0.01)
+    assert take_peak(capture) / h.TONE_AMPLITUDE == pytest.approx(gain, abs=0.01)

@@ -2,8 +2,9 @@
 a length, so the client cannot seek, to their end as a station that stops;
 MP3 streams with ICY metadata between every METAINT bytes of audio when the
 client asks for it (Icy-MetaData: 1)."""
-import threading
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from http.server import BaseHTTPRequestHandler
+
+from player.testing.loopback import LoopbackServer, Quiet
 
 METAINT = 4096
 
@@ -22,14 +23,14 @@ def with_metadata(body, title=b"Tone"):
     return bytes(out)
 
 
-class RadioServer:
+class RadioServer(LoopbackServer):
     """Serves {name: (content type, body)} at /name."""
 
     def __init__(self, streams):
         self.asked_for_metadata = []
         server = self
 
-        class Handler(BaseHTTPRequestHandler):
+        class Handler(Quiet, BaseHTTPRequestHandler):
             def do_GET(self):
                 content_type, body = streams[self.path.lstrip("/")]
                 icy = content_type == "audio/mpeg" and self.headers.get("Icy-MetaData") == "1"
@@ -41,13 +42,4 @@ class RadioServer:
                 self.end_headers()
                 self.wfile.write(with_metadata(body) if icy else body)
 
-            def log_message(self, *args):
-                pass
-
-        self._httpd = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        self.base = f"http://127.0.0.1:{self._httpd.server_address[1]}"
-        threading.Thread(target=self._httpd.serve_forever, daemon=True).start()
-
-    def close(self):
-        self._httpd.shutdown()
-        self._httpd.server_close()
+        super().__init__(Handler)

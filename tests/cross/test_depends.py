@@ -21,6 +21,8 @@ import aurivox_harness as h  # noqa: E402
 from build_ipk import LIBRARY_PACKAGES, LOADER, package_of_plugin, stream_plugins  # noqa: E402
 from radio_server import RadioServer  # noqa: E402
 
+from player.testing.audio_capture import alsa_capture_home, take_peak  # noqa: E402
+
 
 def tool(*argv):
     return subprocess.run(argv, capture_output=True, text=True, check=True, timeout=120).stdout
@@ -116,13 +118,13 @@ def plays(libraries, url, folder):
     folder.mkdir()
     for library in libraries:
         (folder / library.name).symlink_to(library)
-    capture = h.alsa_capture_home(folder)
+    capture = alsa_capture_home(folder)
     env = h.player_env(folder / "registry.bin", HOME=folder, GST_PLUGIN_SYSTEM_PATH=folder)
     try:
         result = h.run([url, "alsasink"], env, timeout=30)
     except subprocess.TimeoutExpired:
         return False
-    return result.stdout.endswith(b"End-Of-Stream reached.\n") and capture.exists() and h.take_peak(capture) > 0
+    return result.stdout.endswith(b"End-Of-Stream reached.\n") and capture.exists() and take_peak(capture) > 0
 
 
 def test_each_plugin_is_needed_by_the_kinds_of_stream_named(depends, recommends, streams, tmp_path):

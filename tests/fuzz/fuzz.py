@@ -25,7 +25,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
-sys.path[:0] = [HERE, REPO]
+sys.path[:0] = [HERE, REPO, os.path.join(REPO, "host")]  # the plug-in's fixed paths are the receiver's
 from hostile import MARKER  # noqa: E402
 from launcher.testing.fixed_paths import PID_FILE, TMP_DIR  # noqa: E402
 HANG_SECONDS = 120

@@ -9,7 +9,7 @@ from pathlib import Path
 import pytest
 from PIL import Image
 
-from Plugins.Extensions.Vexilo.audioplayer import PID_FILE
+from Plugins.Extensions.Vexilo.fixed_paths import PID_FILE
 from receiver import processes
 from viewer import privatetmp
 
@@ -165,7 +165,7 @@ def leftovers(tmp, keep=()):
 def recorded_player(process, tmp=None):
     """The player the run's pid file names, when that process is one the
     run started and it runs; else None."""
-    path = Path(tmp) / ".sonaro.pid" if tmp is not None else tmp_file(process.pid, PID_FILE)
+    path = Path(tmp) / os.path.basename(PID_FILE) if tmp is not None else tmp_file(process.pid, PID_FILE)
     try:
         pid = int(Path(path).read_text().split()[0])
     except (OSError, ValueError, IndexError):

@@ -8,9 +8,8 @@ import time
 import pytest
 
 from main_run import PLAY, PID_FILE, MainRun, recorded_player, tmp_file
+from Plugins.Extensions.Vexilo.fixed_paths import TMP_DIR
 from receiver import processes
-
-MENU_DIR = "/tmp/.Vexilo"
 
 
 def wait_for_player(run, tmp=None, timeout=60):
@@ -33,7 +32,7 @@ def test_a_second_run_leaves_the_first_ones_player_and_menu_alone(main_run, tmp_
     first = main_run
     first.start("--keys", PLAY + ",wait:90")
     player = wait_for_player(first)
-    assert os.path.isdir(tmp_file(first.process.pid, MENU_DIR))
+    assert os.path.isdir(tmp_file(first.process.pid, TMP_DIR))
 
     second = MainRun(tmp_path / "second")
     second.tmp_path.mkdir()
@@ -48,7 +47,7 @@ def test_a_second_run_leaves_the_first_ones_player_and_menu_alone(main_run, tmp_
     # names, and its menu folder is still there
     assert processes.alive(player)
     assert recorded_player(first.process) == player
-    assert os.path.isdir(tmp_file(first.process.pid, MENU_DIR))
+    assert os.path.isdir(tmp_file(first.process.pid, TMP_DIR))
     assert end(first)[0] == 128 + signal.SIGTERM
 
 
@@ -74,6 +73,6 @@ def test_runs_sharing_a_tmp_refuse_to_meet(main_run, tmp_path):
     assert not second.out_parent.exists() or not any(second.out_parent.iterdir())
 
     assert processes.alive(player) and recorded_player(first.process, tmp) == player
-    assert (tmp / PID_FILE[len("/tmp/"):]).exists() and (tmp / ".Vexilo").is_dir()
+    assert (tmp / os.path.basename(PID_FILE)).exists() and (tmp / os.path.basename(TMP_DIR)).is_dir()
     assert end(first)[0] == 128 + signal.SIGTERM
-    assert not (tmp / ".Vexilo").exists() and not (tmp / ".sonaro.pid").exists()
+    assert not (tmp / os.path.basename(TMP_DIR)).exists() and not (tmp / os.path.basename(PID_FILE)).exists()

@@ -44,17 +44,21 @@ def not_callable_callback():
 
 
 @pytest.mark.parametrize("change, call, expected", [
-    ({"getPage": no_deferred}, call_api, (AttributeError, "'NoneType' object has no attribute 'addCallback'")),
-    ({"getPage": None}, call_api, (NameError, "name 'getPage' is not defined")),
-    ({"mac_icon": None}, call_api, (KeyError, "'mac_icon'")),
-    ({"message": None}, call_api, (KeyError, "'message'")),
-    ({}, lambda screen: call_api(screen, 5), not_callable_callback),
-    ({"log": None}, lambda screen: screen.errorCall(Failure()), (NameError, "name 'log' is not defined")),
-    ({"re": None}, lambda screen: screen.getToken(), (NameError, "name 're' is not defined")),
-    ({"PY3": None}, lambda screen: screen.parseToken(b"{}"), (NameError, "name 'PY3' is not defined")),
-    ({"PY3": None}, lambda screen: screen.checkIFvalide(REPLY), (NameError, "name 'PY3' is not defined")),
-], ids=["getPage gives no Deferred", "no getPage", "no mac_icon", "no message", "callback not callable",
-        "no log", "no re", "parseToken without PY3", "checkIFvalide without PY3"])
+    pytest.param({"getPage": no_deferred}, call_api,
+                 (AttributeError, "'NoneType' object has no attribute 'addCallback'"), id="getPage gives no Deferred"),
+    pytest.param({"getPage": None}, call_api, (NameError, "name 'getPage' is not defined"), id="no getPage"),
+    pytest.param({"mac_icon": None}, call_api, (KeyError, "'mac_icon'"), id="no mac_icon"),
+    pytest.param({"message": None}, call_api, (KeyError, "'message'"), id="no message"),
+    pytest.param({}, lambda screen: call_api(screen, 5), not_callable_callback, id="callback not callable"),
+    pytest.param({"log": None}, lambda screen: screen.errorCall(Failure()), (NameError, "name 'log' is not defined"),
+                 id="no log"),
+    pytest.param({"re": None}, lambda screen: screen.getToken(), (NameError, "name 're' is not defined"),
+                 id="no re"),
+    pytest.param({"PY3": None}, lambda screen: screen.parseToken(b"{}"), (NameError, "name 'PY3' is not defined"),
+                 id="parseToken without PY3"),
+    pytest.param({"PY3": None}, lambda screen: screen.checkIFvalide(REPLY), (NameError, "name 'PY3' is not defined"),
+                 id="checkIFvalide without PY3"),
+])
 def test_the_first_error_reaches_the_caller(boot, change, call, expected):
     rx, launcher = boot([PORTAL])
     screen = rx.session.open(launcher.AccountInfo)

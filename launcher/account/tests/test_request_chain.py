@@ -14,22 +14,22 @@ from twisted.web.server import Site
 CHAIN = ["handshake", "get_profile", "get_main_info"]
 
 
-@pytest.mark.parametrize("action, mode, text, logged", [
-    ("handshake", "close", "Connection Failed.", None),
-    ("get_profile", "close", "Connection Failed.", None),
-    ("get_main_info", "close", "Connection Failed.", None),
-    ("handshake", "500", "Unhandled exception", "500 Internal Server Error"),
-    ("get_main_info", "500", "Unhandled exception", "500 Internal Server Error"),
-    ("handshake", "notutf8", "Unhandled exception", "can't decode byte 0xff"),
-    ("get_profile", "notutf8", "Unhandled exception", "can't decode byte 0xff"),
-    ("get_main_info", "notutf8", "Unhandled exception", "can't decode byte 0xff"),
-    ("handshake", "notjson", "Login Failed.", None),
-    ("handshake", "nomember", "Login Failed.", None),
-    ("get_profile", "notjson", "Login Failed.", None),
-    ("get_main_info", "notjson", "Login Failed.", None),
-    ("get_main_info", "nomember", "Login Failed.", None),
+@pytest.mark.parametrize("action, mode, text, logged, asked", [
+    ("handshake", "close", "Connection Failed.", None, 1),
+    ("get_profile", "close", "Connection Failed.", None, 1),
+    ("get_main_info", "close", "Connection Failed.", None, 1),
+    ("handshake", "500", "Unhandled exception", "500 Internal Server Error", 3),
+    ("get_main_info", "500", "Unhandled exception", "500 Internal Server Error", 3),
+    ("handshake", "notutf8", "Unhandled exception", "can't decode byte 0xff", 3),
+    ("get_profile", "notutf8", "Unhandled exception", "can't decode byte 0xff", 3),
+    ("get_main_info", "notutf8", "Unhandled exception", "can't decode byte 0xff", 3),
+    ("handshake", "notjson", "Login Failed.", None, 0),
+    ("handshake", "nomember", "Login Failed.", None, 0),
+    ("get_profile", "notjson", "Login Failed.", None, 0),
+    ("get_main_info", "notjson", "Login Failed.", None, 0),
+    ("get_main_info", "nomember", "Login Failed.", None, 0),
 ])
-def test_failure_texts(boot, portal, action, mode, text, logged):
+def test_failure_texts(boot, portal, error_messages, action, mode, text, logged, asked):
     portal.fail(action, mode)
     rx, launcher = boot([portal.portal_text(MAC)])
     screen = rx.session.open(launcher.AccountInfo)
@@ -48,6 +48,22 @@ def test_failure_texts(boot, portal, action, mode, text, logged):
         assert len(log) == 1 and logged in log[0]
     else:
         assert log == []
+    # As in the plain-Python twin: once per test the failure's message is compared with.
+    assert len(error_messages) == asked
+
+
+@pytest.fixture
+def error_messages(monkeypatch):
+    """What each call of a failure's getErrorMessage() answered."""
+    from twisted.python.failure import Failure
+
+    real, shown = Failure.getErrorMessage, []
+
+    def counted(failure):
+        shown.append(real(failure))
+        return shown[-1]
+    monkeypatch.setattr(Failure, "getErrorMessage", counted)
+    return shown
 
 
 class FailingResolver:
@@ -73,22 +89,24 @@ def refusing_port():
     sock.close()
 
 
-def test_unresolvable_host(boot):
+def test_unresolvable_host(boot, error_messages):
     rx, launcher = boot(["http://portal.example:8080/c/?mac=" + MAC])
     reactor.installNameResolver(FailingResolver())
     screen = rx.session.open(launcher.AccountInfo)
     rx.run_until(lambda: settled(screen))
     assert screen["message"].getText() == "DNS lookup failed"
     assert rx.log_lines() == []
+    assert len(error_messages) == 2
 
 
-def test_refused_connection(boot, refusing_port):
+def test_refused_connection(boot, refusing_port, error_messages):
     rx, launcher = boot(["http://127.0.0.1:%d/c/?mac=%s" % (refusing_port, MAC)])
     screen = rx.session.open(launcher.AccountInfo)
     rx.run_until(lambda: settled(screen))
     assert screen["message"].getText() == "Unhandled exception"
     log, = rx.log_lines()
     assert "refused" in log
+    assert len(error_messages) == 3
 
 
 @pytest.mark.parametrize("text, shown", [

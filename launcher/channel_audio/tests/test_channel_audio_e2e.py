@@ -9,7 +9,7 @@ import subprocess
 import pytest
 
 from launcher.testing.fixed_paths import PID_FILE, TMP_DIR, remove_tmp_dir
-from player.tests.aurivox_harness import alsa_capture_home, take_peak
+from player.testing.audio_capture import alsa_capture_home, take_peak
 from sonaro_support import alive, descendants, players, recorded_args, recorded_pid
 
 

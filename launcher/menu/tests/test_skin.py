@@ -102,3 +102,26 @@ def test_version_is_written_as_str_format_gives_it(rx, launcher, ver, shown):
     with open(os.path.join(SKINS, "hd_audio.xml"), encoding="utf-8") as f:
         expected = f.read().replace('text="V{}"', 'text="V%s"' % shown)
     assert screen.buildSkin() == expected
+
+
+class CountedTruth:
+    """A module-level flag that counts how often its truth is asked."""
+
+    def __init__(self, value):
+        self.value, self.asked = value, 0
+
+    def __bool__(self):
+        self.asked += 1
+        return self.value
+
+
+@pytest.mark.host(sonaro="present")
+@pytest.mark.parametrize("present", [pytest.param(True, id="with audio"), pytest.param(False, id="without audio")])
+def test_build_skin_asks_sonaro_twice_as_its_twin_does(rx, launcher, present):
+    """Once for the entries and once for the grid's first row."""
+    launcher.SONARO = CountedTruth(present)
+    screen = launcher.VexiloLauncher.__new__(launcher.VexiloLauncher)
+    screen.pos = []
+    screen.buildSkin()
+    assert launcher.SONARO.asked == 2
+    assert ("Tarnix-Sonaro" in [entry[0] for entry in screen.list]) == present

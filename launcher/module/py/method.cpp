@@ -128,6 +128,7 @@ PyObject* call_method(PyObject* self, PyObject* const* args, size_t nargsf, PyOb
     if (!kwnames && static_cast<std::size_t>(positional) == m.count) {
         for (std::size_t i = 0; i < m.count; ++i) f.args[i] = args[i];
     } else if (!bind_arguments(m, f, args, positional, kwnames)) {
+        detail::pending = true;  // the binding raised it
         return nullptr;
     }
     const handle result = m.run(m.index, f);

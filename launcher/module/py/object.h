@@ -63,6 +63,9 @@ struct kept_place {
 kept_place take_place(PyObject* p);
 // Stops the process if the place has been dropped since.
 void check_place(const kept_place& place);
+// Stops the process if the record of the pending error and the
+// interpreter's error indicator disagree.
+void check_record();
 #endif
 
 }  // namespace detail
@@ -169,7 +172,12 @@ public:
     entry() { detail::pending = false; }
     entry(const entry&) = delete;
     entry& operator=(const entry&) = delete;
-    ~entry() { detail::pending = outer_; }
+    ~entry() {
+#ifdef Py_REF_DEBUG
+        detail::check_record();
+#endif
+        detail::pending = outer_;
+    }
 
 private:
     bool outer_ = detail::pending;

@@ -1,3 +1,9 @@
+// Every interpreter call in py/ ends in keep() or noted(): the module's
+// record of the pending error (detail::pending) is set exactly while the
+// interpreter's error indicator is. Where the layer raises or clears an
+// error itself, it sets or clears the record with it. The reference-debug
+// build stops wherever the two disagree (check_record).
+//
 // The operations of object.h, values.h, number.h and text.h. Each first
 // looks at the pending error and does nothing while one is set.
 #include "call.h"
@@ -19,9 +25,56 @@ PyObject* name_objects[name_count];
 PyObject* keyword_tuples[keyword_count];
 PyObject* builtin_objects[builtin_count];
 
+namespace {
+
+// Reports an operand that is missing although no error is pending (a body
+// never gives one; reported all the same).
+bool missing_operand() {
+    PyErr_Format(exception(exc::SystemError), "operation on a missing object");
+    return detail::pending = true;
+}
+
+// Whether an operation must not act: an error is pending, or an operand is
+// missing.
+[[gnu::always_inline]] inline bool blocked(PyObject* a) {
+#ifdef Py_REF_DEBUG
+    detail::check_record();
+#endif
+    return failed() || (!a && missing_operand());
+}
+[[gnu::always_inline]] inline bool blocked(PyObject* a, PyObject* b) {
+#ifdef Py_REF_DEBUG
+    detail::check_record();
+#endif
+    return failed() || ((!a || !b) && missing_operand());
+}
+
+// What an interpreter call answered (`failure` when it failed), with the
+// failure noted as the pending error.
+template <class T>
+[[gnu::always_inline]] inline T noted(T answer, T failure) {
+    if (answer == failure) detail::pending = true;
+    return answer;
+}
+
+// The same for a call's arguments (or any list of operands).
+[[gnu::always_inline]] inline bool blocked_args(PyObject* const* argv, std::size_t count) {
+#ifdef Py_REF_DEBUG
+    detail::check_record();
+#endif
+    if (failed()) return true;
+    for (std::size_t i = 0; i < count; ++i)
+        if (!argv[i]) return missing_operand();
+    return false;
+}
+
+}  // namespace
+
+namespace {
+
 // An import that failed partway leaves what it made; the next one makes
 // the rest.
-bool make_names() {
+bool make_all_names() {
     const char* text = names_text;
     for (unsigned i = 0; i < name_count; text += text_length(text) + 1, ++i)
         if (!name_objects[i]) {
@@ -45,39 +98,9 @@ bool make_names() {
     return true;
 }
 
-namespace {
-
-// Reports an operand that is missing although no error is pending (a body
-// never gives one; reported all the same).
-bool missing_operand() {
-    PyErr_Format(exception(exc::SystemError), "operation on a missing object");
-    return detail::pending = true;
-}
-
-// Whether an operation must not act: an error is pending, or an operand is
-// missing.
-[[gnu::always_inline]] inline bool blocked(PyObject* a) { return failed() || (!a && missing_operand()); }
-[[gnu::always_inline]] inline bool blocked(PyObject* a, PyObject* b) {
-    return failed() || ((!a || !b) && missing_operand());
-}
-
-// What an interpreter call answered (`failure` when it failed), with the
-// failure noted as the pending error.
-template <class T>
-[[gnu::always_inline]] inline T noted(T answer, T failure) {
-    if (answer == failure) detail::pending = true;
-    return answer;
-}
-
-// The same for a call's arguments (or any list of operands).
-[[gnu::always_inline]] inline bool blocked_args(PyObject* const* argv, std::size_t count) {
-    if (failed()) return true;
-    for (std::size_t i = 0; i < count; ++i)
-        if (!argv[i]) return missing_operand();
-    return false;
-}
-
 }  // namespace
+
+bool make_names() { return noted(make_all_names(), false); }
 
 namespace detail {
 
@@ -148,6 +171,12 @@ kept_place take_place(PyObject* p) {
 void check_place(const kept_place& place) {
     if (place.at >= 0 && (place.at >= kept_count || kept_drops[place.at] != place.drops))
         Py_FatalError("Launcher: an object was used after the scope that held it had dropped it");
+}
+
+void check_record() {
+    if (pending == (PyErr_Occurred() != nullptr)) return;
+    Py_FatalError(pending ? "Launcher: an error is noted as pending that the interpreter does not have"
+                          : "Launcher: the interpreter has an error that was not noted as pending");
 }
 #endif
 

@@ -17,10 +17,10 @@ import errno
 import os
 import signal
 
+from Plugins.Extensions.Vexilo.fixed_paths import PID_FILE
 from receiver import processes
 
 PLAYER = "aurivox"
-PID_FILE = "/tmp/.sonaro.pid"
 
 
 def recordedPid(path=PID_FILE):
