@@ -27,7 +27,7 @@ def _line_class(line):
         return "plain"
     if line.startswith((STARTED, STOPPED)):
         return "player"
-    if line.startswith("Error"):
+    if line.startswith("Error") or "GUI crashed" in line:
         return "error"
     return ""
 

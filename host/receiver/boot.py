@@ -141,7 +141,8 @@ def start_gui():
     keymap.load_default()
 
 
-def boot(sonaro=None, ealsa=None, hd=None, portals=None, selected=0, log_path=None, lib_dir=None):
+def boot(sonaro=None, ealsa=None, hd=None, portals=None, selected=0, log_path=None, lib_dir=None,
+         crash_dir=None):
     """Prepares this process as a receiver, before `import Launcher`.
 
     sonaro: "present" | "absent" | "no-screen" | "broken" (default: env
@@ -150,8 +151,8 @@ def boot(sonaro=None, ealsa=None, hd=None, portals=None, selected=0, log_path=No
     (env VEXILO_HD, else True); portals: the configured portal texts (env
     VEXILO_PORTALS, whitespace-separated, else one local portal); selected:
     the selected index; log_path: the plug-in's log file (default: a
-    temporary file), whose folder also gets the GUI's crash logs (default:
-    the temporary folder); lib_dir: where Launcher.so is (env VEXILO_LIB, else
+    temporary file); crash_dir: where GUI crash logs go (default: the
+    log's folder, else the temporary folder); lib_dir: where Launcher.so is (env VEXILO_LIB, else
     <repo>/build/lib), put first on sys.path. The programs' folder (env
     VEXILO_BIN, else <repo>/build/bin) is put first on PATH."""
     sonaro = sonaro or os.environ.get("VEXILO_SONARO") or "present"
@@ -182,6 +183,8 @@ def boot(sonaro=None, ealsa=None, hd=None, portals=None, selected=0, log_path=No
     commons.LOG_FILE = str(log_path) if log_path is not None else _temporary_log()
     commons.setPortals(list(portals), selected)
     rx = Receiver(sonaro, ealsa, commons.LOG_FILE)
-    crash.folder = os.path.dirname(os.path.abspath(log_path)) if log_path is not None else tempfile.gettempdir()
+    if crash_dir is None:
+        crash_dir = os.path.dirname(os.path.abspath(log_path)) if log_path is not None else tempfile.gettempdir()
+    crash.folder = str(crash_dir)
     crash.restart = rx._restart
     return rx

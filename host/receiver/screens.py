@@ -37,6 +37,7 @@ class PluginBrowser(Screen):
     def __init__(self, session, plugins):
         Screen.__init__(self, session)
         self.plugins = plugins
+        self.started = False   # a plug-in was started from here
         self["list"] = MenuList([(p.name, p) for p in plugins])
         self["help"] = Label("OK start    EXIT back")
         self["actions"] = ActionMap(["OkCancelActions"], {"ok": self.run, "cancel": self.close})
@@ -44,5 +45,6 @@ class PluginBrowser(Screen):
     def run(self):
         entry = self["list"].getCurrent()
         if entry is not None:
+            self.started = True
             entry[1](session=self.session)
 
