@@ -5,8 +5,6 @@ from enigma import addFont
 from keymapparser import readKeymap, removeKeymap
 from Plugins.Plugin import PluginDescriptor
 
-from Launcher import VexiloLauncher
-
 PLUGIN_PATH = os.path.dirname(os.path.abspath(__file__))
 
 # The faces the skins name, and their files.
@@ -16,9 +14,15 @@ FONTS = {
 }
 
 
-def main(session, **kwargs):
+def registerFonts():
     for name, path in FONTS.items():
         addFont(path, name, 100, False)
+
+
+def main(session, **kwargs):
+    from Launcher import VexiloLauncher   # loaded when the plug-in starts
+
+    registerFonts()
     keymap = os.path.join(PLUGIN_PATH, "keymap.xml")
     removeKeymap(keymap)   # bound once, however often the plug-in starts
     readKeymap(keymap)
