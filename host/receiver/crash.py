@@ -39,7 +39,7 @@ def crashed(where, error):
     path = os.path.join(folder or "/tmp", "enigma2_crash_%d_%d.log" % (int(time.time()), len(records) + 1))
     with open(path, "w", encoding="utf-8") as log:
         log.write("Crash in %s\n\n" % where)
-        log.write("".join(traceback.format_exception(error)))
+        log.write("".join(traceback.format_exception(type(error), error, error.__traceback__)))
     crash = Crash(where, error, path)
     records.append(crash)
     messages.say(crash.line)
