@@ -264,6 +264,11 @@ class eAlsaOutput:
         return True
 
 
+def _call_all(callbacks, *args):
+    for callback in list(callbacks):
+        callback(*args)
+
+
 class eConsoleAppContainer:
     """Runs a command in a session of its own, as a receiver does
     (receiver.console has the rules): execute(cmdline) runs /bin/sh -c
@@ -311,3 +316,129 @@ class eConsoleAppContainer:
 
     def __del__(self):
         self._console.drop()
+
+
+# Font faces by name: (file, scale in percent, replacement). The skin
+# reader finds a font only here or among the skin's aliases.
+_faces = {}
+
+
+def addFont(filename, name, scale, isReplacement, renderflags=0):
+    _faces[name] = (filename, int(scale), bool(isReplacement))
+
+
+def getFontFaces():
+    return list(_faces)
+
+
+class eActionMap:
+    """Key bindings read from keymap XML (bindKey, per file: the domain)
+    and the actions screens bind while active (bindAction). A key press
+    goes to the bound actions of its contexts, lower priority first, until
+    one returns a true value; an exception there is a GUI crash."""
+
+    MAKE = 1
+    _instance = None
+
+    @classmethod
+    def getInstance(cls):
+        if cls._instance is None:
+            cls._instance = cls()
+        return cls._instance
+
+    def __init__(self):
+        self.keys = []       # (domain, device, key, flags, context, action)
+        self.bound = []      # (prio, order, context, function)
+        self._order = 0
+
+    def bindKey(self, domain, device, key, flags, context, action):
+        self.keys.append((domain, device, key, flags, context, action))
+
+    def unbindKeyDomain(self, domain):
+        self.keys = [k for k in self.keys if k[0] != domain]
+
+    def bindAction(self, context, prio, function):
+        self._order += 1
+        self.bound.append((prio, self._order, context, function))
+
+    def unbindAction(self, context, function):
+        self.bound = [b for b in self.bound if not (b[2] == context and b[3] == function)]
+
+    def keyPressed(self, device, key, flags):
+        """True when a bound action took the key."""
+        from receiver import crash
+        calls = [(context, function, action)
+                 for prio, order, context, function in sorted(self.bound, key=lambda b: b[:2])
+                 for _, dev, k, fl, ctx, action in self.keys
+                 if ctx == context and k == key and fl & flags and dev in (device, "generic")]
+
+        def deliver():
+            return any(function(context, action) for context, function, action in calls)
+        return bool(crash.guarded("a key action", deliver))
+
+
+_timers = set()   # the started timers: a GUI restart stops them
+
+
+class eTimer:
+    """Calls every callable in `callback` after `start(msec)`, again and
+    again unless single-shot; `timeout.get()` is the same list. An
+    exception escaping a callback is a GUI crash."""
+
+    class _Signal:
+        def __init__(self, functions):
+            self._functions = functions
+
+        def get(self):
+            return self._functions
+
+    def __init__(self):
+        self.callback = []
+        self.timeout = eTimer._Signal(self.callback)
+        self._call = None
+        self._interval = 0
+        self._single = False
+
+    def start(self, msec, singleShot=False):
+        self.stop()
+        self._interval, self._single = int(msec), bool(singleShot)
+        self._schedule()
+
+    def startLongTimer(self, seconds):
+        self.start(int(seconds) * 1000, True)
+
+    def changeInterval(self, msec):
+        self.start(msec, self._single)
+
+    def stop(self):
+        if self._call is not None:
+            if self._call.active():
+                self._call.cancel()
+            self._call = None
+        _timers.discard(self)
+
+    def isActive(self):
+        return self._call is not None
+
+    def _schedule(self):
+        from twisted.internet import reactor
+        self._call = reactor.callLater(self._interval / 1000.0, self._fire)
+        _timers.add(self)
+
+    def _fire(self):
+        from receiver import crash
+        self._call = None
+        _timers.discard(self)
+        if not self._single:
+            self._schedule()
+        crash.guarded("a timer callback", _call_all, self.callback)
+
+
+def _restart_gui():
+    """What a GUI restart forgets: started timers, bound actions and the
+    faces and key bindings the plug-ins added (the caller registers the
+    receiver's own again)."""
+    for timer in list(_timers):
+        timer.stop()
+    _faces.clear()
+    eActionMap._instance = None

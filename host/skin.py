@@ -6,7 +6,7 @@ or a name registered in `colorNames`. Coordinates may be integers,
 """
 import re
 
-from enigma import eLabel, gFont, gRGB
+from enigma import eLabel, gFont, gRGB, getFontFaces
 
 colorNames = {}
 
@@ -74,10 +74,26 @@ def parsePosition(text, parent, size):
     return (max(0, x), max(0, y)) if clampNegative else (x, y)
 
 
+# Font aliases of the receiver's skin: name -> (family, size, line height, width).
+fonts = {}
+_undefined = set()   # the families already reported
+
+
 def parseFont(text):
+    """"Family;size", or an alias name. A family nobody registered with
+    addFont draws in "Regular", and is reported once."""
+    if text in fonts:
+        family, size = fonts[text][:2]
+        return gFont(family, size)
     family, sep, size = text.partition(";")
     if not sep or not family or not size.strip().isdigit():
         raise SkinError("invalid font '%s': expected Family;size" % text)
+    if family not in getFontFaces():
+        if family not in _undefined:
+            from receiver import messages
+            _undefined.add(family)
+            messages.say("[Skin] Font '%s' is not defined, drawn in 'Regular'." % family)
+        family = "Regular"
     return gFont(family, int(size))
 
 

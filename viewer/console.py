@@ -14,7 +14,7 @@ from twisted.internet import reactor
 from viewer.driver import STARTED, STOPPED
 from viewer.keys import ESC, QUIT, REMOTE, split_terminal_input
 
-HELP = "Keys: arrows move   Enter OK   Esc/Backspace back   g green   q quit"
+HELP = "Keys: arrows move   Enter OK   Esc/Backspace back   g green (on the TV screen: plug-ins)   q quit"
 ESC_WAIT = 0.06   # a lone Esc is the Esc key when nothing follows this soon
 KEEP_MESSAGES = 6
 # cursor home, then each line ends by clearing the rest of it and the last
@@ -80,7 +80,7 @@ class Console:
     def changed(self):
         if self.stopping:
             return
-        if not self.driver.session.dialogs:
+        if self.driver.plugin_closed():
             self.closing_line = ["The plug-in has closed."]
             self.draw()
             self.quit()

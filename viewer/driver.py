@@ -7,32 +7,36 @@ from twisted.internet import reactor
 from twisted.logger import LogLevel, formatEvent, globalLogBeginner
 
 from Plugins.Extensions.Vexilo import audioplayer
-from receiver import processes, render
+from receiver import crash, processes, render
+from receiver.screens import PluginBrowser, TVScreen
 from viewer.keys import REMOTE
 
 PLAIN = "  In words: "   # begins the plain line put beside a log line
+RECEIVER = "Receiver: "     # begins what the receiver itself printed
 STARTED, STOPPED = "Player started", "Player stopped"
 ERROR = "Error"          # begins every line that says something failed
 
 
 def kind(line):
     """What a line of `Driver.lines` is, for those who show it: "plain"
-    (a log line in plain words), "player" (a start or stop), "error", or
+    (a log line in plain words), "player" (a start or stop), "error" (a
+    failure or a GUI crash), or
     "" for the rest."""
     if line.startswith(PLAIN):
         return "plain"
     if line.startswith((STARTED, STOPPED)):
         return "player"
-    if line.startswith(ERROR):
+    if line.startswith((ERROR, RECEIVER + crash.LEAD)):
         return "error"
     return ""
 
 
 class Driver:
     """`lines` is everything said so far, in order: the plug-in's log
-    lines (each followed by a plain line where the cause is known), the
-    errors the plug-in raised, and the player's starts and stops. Readers
-    keep their own place in it (news). `errors` counts the errors."""
+    lines (each followed by a plain line where the cause is known), what
+    the receiver printed (a GUI crash among it, one line), errors logged
+    by Twisted, and the player's starts and stops. Readers keep their own
+    place in it (news). `errors` counts the errors and crashes."""
 
     SETTLE_QUIET = 0.3    # the screen must stay unchanged this long
     SETTLE_LIMIT = 15.0   # and a portal this slow is given up on
@@ -46,6 +50,8 @@ class Driver:
         self.interrupt = None   # an exception the next pump raises
         self.portal = None      # the portal emulator, when the run has one
         self._log_seen = 0
+        self._messages_seen = 0
+        self._crashes_seen = 0
         self._players_seen = set()
         self._player_pid = (None, None)   # (the player, its pid) last started
         self._stop_said = None   # the player whose stop was said
@@ -77,6 +83,11 @@ class Driver:
             if plain:
                 self.lines.append(PLAIN + plain)
         self._log_seen = len(log)
+        for message in self.rx.messages[self._messages_seen:]:
+            self.lines.append(RECEIVER + message)
+        self._messages_seen = len(self.rx.messages)
+        self.errors += len(self.rx.crashes) - self._crashes_seen
+        self._crashes_seen = len(self.rx.crashes)
         self._player_started()
         self._player_stopped()
 
@@ -114,13 +125,18 @@ class Driver:
         return self.portal.agents_seen() or "No request yet."
 
     def press(self, name):
-        """Presses one remote key; an exception the plug-in raises is
-        reported, as the receiver would show it, and the run goes on."""
-        try:
-            self.rx.press(REMOTE[name])
-        except Exception as e:  # the plug-in's failure, not ours
-            self.errors += 1
-            self.lines.append("Error in the plug-in (key %s): %s: %s" % (name, type(e).__name__, e))
+        """Presses one remote key (an exception escaping the plug-in is a
+        crash of the receiver's GUI, which the receiver reports)."""
+        self.rx.press(REMOTE[name])
+
+    def plugin_closed(self):
+        """True when the plug-in's screens were left for the receiver's
+        own: its TV screen not showing a crash, or the plug-in list that
+        started the plug-in."""
+        current = self.session.current
+        if isinstance(current, TVScreen):
+            return not current.crashed
+        return current is None or (isinstance(current, PluginBrowser) and current.started)
 
     def pump(self, seconds=0.02):
         if self.interrupt is not None:

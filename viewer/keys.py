@@ -1,7 +1,7 @@
 """The remote-control keys a driver can press, by name, and the terminal
 keys that stand for them."""
 
-# key name -> the remote's key code (see receiver.keymap)
+# key name -> the remote's key code (see keyids and the keymaps)
 REMOTE = {
     "up": "KEY_UP",
     "down": "KEY_DOWN",
@@ -14,7 +14,8 @@ REMOTE = {
     "yellow": "KEY_YELLOW",
     "blue": "KEY_BLUE",
 }
-ALIASES = {"exit": "cancel", "back": "cancel", "enter": "ok"}
+# "plugins": green opens the plug-in list on the receiver's TV screen
+ALIASES = {"exit": "cancel", "back": "cancel", "enter": "ok", "plugins": "green"}
 
 WAIT = "wait"  # not a key: let the receiver run for a while
 WAIT_SECONDS = 1.0

@@ -199,7 +199,7 @@ class Run:
         say, args = self.say, self.args
         processes.adopt_orphans()   # what the run starts, however deep, it collects itself
         rx = receiver.boot(hd=args.hd, portals=[], lib_dir=self.lib,
-                           log_path=os.path.join(self.workdir, "plugin.log"))
+                           log_path=os.path.join(self.workdir, "plugin.log"), crash_dir=self.folder)
         say("Simulated receiver: %s layout." % ("1280x720" if args.hd else "1920x1080"))
         counter = pending.install()
         emulator = None
@@ -211,7 +211,7 @@ class Run:
         rx.set_portals([text])
         say("Portal configured in the plug-in: %s" % text)
         try:
-            import Launcher
+            import Launcher  # loads here, so a failure is said before the receiver starts it
         except Exception as e:
             say("The plug-in could not be loaded: %s: %s" % (type(e).__name__, e))
             return None
@@ -219,11 +219,9 @@ class Run:
         say(self.output.describe())
         driver = Driver(rx, counter, Explainer(text, counter))
         driver.portal = emulator
-        try:
-            rx.session.open(Launcher.VexiloLauncher)
-        except Exception as e:
-            say("The main menu could not be opened: %s: %s" % (type(e).__name__, e))
-            return None
+        # as a receiver starts it: from its TV screen, through the plug-in's entry
+        rx.show_tv()
+        rx.open_plugin("Vexilo")
         return driver
 
     def _finish(self):

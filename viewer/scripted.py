@@ -45,7 +45,7 @@ class Script:
         driver.settle()
         self._snapshot(0, "start", "start")
         for number, (name, arg) in enumerate(steps, 1):
-            if not driver.session.dialogs:
+            if driver.plugin_closed():
                 self.say("The plug-in has closed; the remaining keys are not used.")
                 break
             if name == WAIT:

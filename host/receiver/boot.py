@@ -7,8 +7,10 @@ import time
 
 from twisted.internet import reactor
 
-from receiver import getpage, language, processes, resolver, variants
+import enigma
+from receiver import crash, fonts, getpage, keymap, language, messages, plugins, processes, resolver, variants
 from receiver.session import Session
+from Tools import KeyBindings
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 DEFAULT_PORTAL = "http://127.0.0.1:8080/c/mac=00:1A:79:00:00:01"
@@ -31,6 +33,37 @@ class Receiver:
         self.clamp = clamp
         self.log_path = log_path
         self.session = Session()
+
+    @property
+    def crashes(self):
+        """The GUI crashes so far (receiver.crash.Crash), oldest first."""
+        return crash.records
+
+    @property
+    def messages(self):
+        """What the receiver printed so far (its debug log), in order."""
+        return messages.lines
+
+    def show_tv(self, message=""):
+        """Opens the TV screen the receiver starts on, under everything."""
+        from receiver.screens import TVScreen
+        return self.session.open(TVScreen, plugins.menu, message)
+
+    def open_plugin(self, name="Vexilo"):
+        """Starts a plug-in as its plug-in list entry does (OK on it), on
+        the main loop: an exception escaping it is a GUI crash."""
+        entry = next(d for d in plugins.menu() if d.name == name)
+        crash.guarded("a key action", lambda: entry(session=self.session))
+
+    def _restart(self, record):
+        """A GUI restart after a crash: every screen, timer, bound action
+        and what the plug-ins registered is gone; the receiver reads its
+        own keymap and fonts again and shows the TV screen, saying so."""
+        self.session.dialogs.clear()
+        enigma._restart_gui()
+        KeyBindings.keyBindings.clear()
+        start_gui()
+        self.show_tv(record.line)
 
     def fire(self, action, context="TarnixAction"):
         return self.session.fire(action, context)
@@ -103,7 +136,14 @@ def _temporary_log():
     return path
 
 
-def boot(sonaro=None, ealsa=None, hd=None, portals=None, selected=0, log_path=None, lib_dir=None, clamp=None):
+def start_gui():
+    """The receiver's own fonts and keymap, read when its GUI starts."""
+    fonts.install()
+    keymap.load_default()
+
+
+def boot(sonaro=None, ealsa=None, hd=None, portals=None, selected=0, log_path=None, lib_dir=None,
+         clamp=None, crash_dir=None):
     """Prepares this process as a receiver, before `import Launcher`.
 
     sonaro: "present" | "absent" | "no-screen" | "broken" (default: env
@@ -114,7 +154,8 @@ def boot(sonaro=None, ealsa=None, hd=None, portals=None, selected=0, log_path=No
     (env VEXILO_HD, else True); portals: the configured portal texts (env
     VEXILO_PORTALS, whitespace-separated, else one local portal); selected:
     the selected index; log_path: the plug-in's log file (default: a
-    temporary file); lib_dir: where Launcher.so is (env VEXILO_LIB, else
+    temporary file); crash_dir: where GUI crash logs go (default: the
+    log's folder, else the temporary folder); lib_dir: where Launcher.so is (env VEXILO_LIB, else
     <repo>/build/lib), put first on sys.path. The programs' folder (env
     VEXILO_BIN, else <repo>/build/bin) is put first on PATH."""
     sonaro = sonaro or os.environ.get("VEXILO_SONARO") or "present"
@@ -129,6 +170,7 @@ def boot(sonaro=None, ealsa=None, hd=None, portals=None, selected=0, log_path=No
     variants.set_clamp(clamp)
     variants.set_hd(hd)
     language.install()
+    start_gui()
     getpage.install()
     resolver.install(reactor)
 
@@ -146,4 +188,9 @@ def boot(sonaro=None, ealsa=None, hd=None, portals=None, selected=0, log_path=No
     from Plugins.Extensions.Vexilo.commons import commons
     commons.LOG_FILE = str(log_path) if log_path is not None else _temporary_log()
     commons.setPortals(list(portals), selected)
-    return Receiver(sonaro, ealsa, clamp, commons.LOG_FILE)
+    rx = Receiver(sonaro, ealsa, clamp, commons.LOG_FILE)
+    if crash_dir is None:
+        crash_dir = os.path.dirname(os.path.abspath(log_path)) if log_path is not None else tempfile.gettempdir()
+    crash.folder = str(crash_dir)
+    crash.restart = rx._restart
+    return rx

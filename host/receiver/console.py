@@ -25,14 +25,21 @@ import signal
 
 from twisted.internet import error, process
 
+from receiver import crash
+
 READ_SIZE = 2048
 FORK_FAILURES = (errno.EAGAIN, errno.ENOMEM)
 CALLBACK_LISTS = ("dataAvail", "stdoutAvail", "stderrAvail", "dataSent", "appClosed")
 
 
 def emit(callbacks, *args):
-    """Calls each callback of one of a container's lists, in order: the
-    one place where container callbacks run."""
+    """Calls each callback of one of a container's lists, in order, as the
+    receiver's main loop does (an exception escaping one is a GUI crash):
+    the one place where container callbacks run."""
+    crash.guarded("a console container callback", _each, callbacks, *args)
+
+
+def _each(callbacks, *args):
     for callback in list(callbacks):
         callback(*args)
 

@@ -1,13 +1,11 @@
-"""The plug-in's keymap: remote-control keys to actions, per context."""
+"""The receiver's own keymap (keymap.xml beside this file), read at boot
+and again after a GUI restart."""
+import os
 
-KEYMAP = {
-    "TarnixAction": {
-        "KEY_EXIT": "cancel",
-        "KEY_OK": "ok",
-        "KEY_UP": "up",
-        "KEY_DOWN": "down",
-        "KEY_LEFT": "left",
-        "KEY_RIGHT": "right",
-        "KEY_GREEN": "green",
-    },
-}
+import keymapparser
+
+KEYMAP_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "keymap.xml")
+
+
+def load_default():
+    keymapparser.readKeymap(KEYMAP_FILE)

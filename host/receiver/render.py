@@ -73,14 +73,14 @@ def _draw_player_mark(osd):
     scale = osd.size[0] / 1280
     height = round(MARK_HEIGHT * scale)
     text = "%s: %s" % ("Playing" if player.playing else "Stopped", player.channel)
-    font = fonts.font("KelvraFont", round(height * 0.55))
+    font = fonts.font("Regular", round(height * 0.55))
     pad = height // 3
     width = min(round(MARK_WIDEST * scale), round(height + pad * 2 + font.getlength(text)))
     mark = Image.new("RGBA", (width, height), (0, 0, 0, 0))
     ImageDraw.Draw(mark).rounded_rectangle((0, 0, width - 1, height - 1), radius=height // 2,
                                            fill=MARK_BACKGROUND)
     draw_text(mark, (pad, 0, pad + height, height), PLAY_GLYPH if player.playing else STOP_GLYPH,
-              fonts.font("Icons", round(height * 0.9)), MARK_PLAYING if player.playing else MARK_STOPPED,
+              fonts.file_font(fonts.ICON_FONT, round(height * 0.9)), MARK_PLAYING if player.playing else MARK_STOPPED,
               "center", "center", wrap=False, icon=True)
     draw_text(mark, (pad + height, 0, width - pad, height), text, font, MARK_TEXT, "left", "center", wrap=False)
     osd.alpha_composite(mark, (round(MARK_RIGHT * scale) - width, round(MARK_TOP * scale)))

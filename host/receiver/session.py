@@ -1,8 +1,9 @@
 """The dialog stack, the action dispatch and the navigation."""
-from enigma import eServiceReference, getDesktop
+from enigma import eActionMap, eServiceReference, getDesktop
+from keyids import KEYIDS
 
 from Components.ActionMap import ActionMap
-from receiver.keymap import KEYMAP
+from receiver import crash
 from receiver.layout import layoutScreen
 from Screens.Screen import callHook
 
@@ -33,10 +34,9 @@ class Session:
     """`dialogs` is the stack, bottom first; the top one is `current`, the
     active screen that receives actions."""
 
-    def __init__(self, desktop=None, nav=None, keymap=KEYMAP):
+    def __init__(self, desktop=None, nav=None):
         self.desktop = desktop or getDesktop(0)
         self.nav = nav or Navigation()
-        self.keymap = keymap
         self.dialogs = []
 
     @property
@@ -109,18 +109,14 @@ class Session:
         return sorted(maps, key=lambda m: m.prio)
 
     def fire(self, action, context="TarnixAction"):
-        """Delivers an action to the active screen; True when handled."""
-        for actionmap in self._maps():
-            if actionmap.action(context, action):
-                return True
-        return False
+        """Delivers an action to the active screen as a key bound to it
+        would; True when handled. An exception escaping the action is a
+        GUI crash (see receiver.crash)."""
+        def deliver():
+            return any(actionmap.action(context, action) for actionmap in self._maps())
+        return bool(crash.guarded("a key action", deliver))
 
     def press(self, key):
-        """A remote-control key: every map in priority order, through the
-        keymap of each of its contexts, until one handles it."""
-        for actionmap in self._maps():
-            for context in actionmap.contexts:
-                action = self.keymap.get(context, {}).get(key)
-                if action is not None and actionmap.action(context, action):
-                    return True
-        return False
+        """A remote-control key (a name of keyids) through the keymaps read
+        so far to the actions bound now; True when one took it."""
+        return eActionMap.getInstance().keyPressed("generic", KEYIDS[key], eActionMap.MAKE)

@@ -12,6 +12,14 @@ def rx(tmp_path):
     return receiver.boot(portals=[PORTAL], log_path=str(tmp_path / "plugin.log"))
 
 
+@pytest.fixture
+def plugin_fonts(rx):
+    """The faces the plug-in registers when it starts, for its skins."""
+    from Plugins.Extensions.Vexilo import plugin
+
+    plugin.registerFonts()
+
+
 def probe_screen(skin, **components):
     """A screen class with the given skin text and components
     (name -> factory), as a plug-in would write it."""

@@ -24,7 +24,7 @@ def labels(**texts):
 
 
 @pytest.mark.parametrize("hd, window", [(True, (320, 180)), (False, (640, 360))])
-def test_widgets_take_skin_geometry_colours_text_and_font(rx, hd, window):
+def test_widgets_take_skin_geometry_colours_text_and_font(rx, plugin_fonts, hd, window):
     from skin import parseColor
 
     rx.hd = hd

@@ -42,7 +42,7 @@ ACCOUNT_WIDGETS = ("sub_info", "sub_info_icon", "mac", "mac_icon", "message")
 
 @pytest.mark.parametrize("hd, name, size", [(True, "/HD/TarnixInfo.xml", (1280, 720)),
                                             (False, "/FHD/TarnixInfoFHD.xml", (1920, 1080))])
-def test_account_skins_define_the_five_widgets(rx, hd, name, size):
+def test_account_skins_define_the_five_widgets(rx, plugin_fonts, hd, name, size):
     from Components.Label import Label
     from Plugins.Extensions.Vexilo.commons.commons import readFromFile
 

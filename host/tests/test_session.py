@@ -84,9 +84,9 @@ def test_failure_while_opening_reaches_caller_and_leaves_stack(rx, fail):
 def test_failing_close_hook_still_returns_to_screen_below(rx):
     events = []
     below = rx.session.open(hooked(events, "below"))
-    rx.session.open(hooked(events, "above", fail="close"))
+    above = rx.session.open(hooked(events, "above", fail="close"))
     with pytest.raises(ValueError):
-        rx.fire("cancel")
+        above.close()
     assert rx.session.current is below
 
 
@@ -136,16 +136,6 @@ def test_actions_reach_only_the_active_screen(rx):
     rx.session.open(action_screen(calls))
     rx.session.open(probe_screen('<screen name="Top" size="10,10" />'))
     assert rx.fire("ok") is False and calls == []
-
-
-@pytest.mark.parametrize("key, called", [("KEY_OK", ["early-ok"]), ("KEY_GREEN", ["other-green"]), ("KEY_RED", [])])
-def test_remote_keys_go_through_the_keymap(rx, key, called):
-    from receiver import KEYMAP
-
-    KEYMAP["OtherActions"] = {"KEY_GREEN": "green"}
-    calls = []
-    rx.session.open(action_screen(calls))
-    assert rx.press(key) is bool(called) and calls == called
 
 
 def test_navigation_reports_the_playing_service(rx):

@@ -2,6 +2,7 @@
 started stopped, and nothing of it left in /tmp. Each run here gets a
 folder as its /tmp, so that what it leaves there can be seen."""
 import os
+import re
 import signal
 import subprocess
 import time
@@ -82,6 +83,11 @@ def test_a_signal_ends_the_run_cleanly(main_run, tmp_path, signum, to_group, clo
     assert (main_run.out / "00-start.png").exists()      # the run's folder is named
 
 
+CRASHED = "The receiver's GUI crashed (RuntimeError in a key action: the stand-in fails) and restarted"
+
+
+# The failing stand-in crashes the receiver's GUI on OK; from the TV screen
+# the plug-in list opens it again, and the next OK crashes it again.
 @pytest.mark.timeout(120)
 @pytest.mark.parametrize("keys", [
     pytest.param(PLAY + ",wait:2", id="the-keys-run-out-while-it-plays"),
@@ -103,9 +109,9 @@ def test_the_run_collects_every_process_it_started(main_run, keys):
 
 @pytest.mark.timeout(120)
 @pytest.mark.parametrize("plugin, keys, status, said", [
-    ("failing", "ok,ok", 1, "Error in the plug-in (key ok): RuntimeError: the stand-in fails"),
-    ("missing", "ok", 1, "Launcher.so is not in"),
-    ("built", "right,left", 0, "Pictures: 3 in"),
+    pytest.param("failing", "ok,plugins,ok,ok", 1, CRASHED, id="failing"),
+    pytest.param("missing", "ok", 1, "Launcher.so is not in", id="missing"),
+    pytest.param("built", "right,left", 0, "Pictures: 3 in", id="built"),
 ])
 def test_exit_status(main_run, tmp_path, plugin, keys, status, said):
     tmp = run_tmp(main_run, tmp_path)
@@ -118,4 +124,9 @@ def test_exit_status(main_run, tmp_path, plugin, keys, status, said):
     code, output = main_run.run("--keys", keys)
     assert code == status, output
     assert said in output
+    if plugin == "failing":
+        named = set(re.findall(re.escape(CRASHED) + r"; the crash log is (\S+)", output))
+        logs = {str(p.resolve()) for p in main_run.out.glob("enigma2_crash_*.log")}
+        assert len(named) == 2 and {os.path.realpath(p) for p in named} == logs, output
+        assert all("RuntimeError: the stand-in fails" in open(p).read() for p in logs)
     assert leftovers(tmp, main_run.kept) == []

@@ -1,15 +1,62 @@
-"""Errors of the receiver reach whoever called into the menu, unchanged."""
+"""Errors of the receiver reach whoever called into the menu, unchanged;
+on the receiver's main loop (a key) that is a crash of its GUI."""
 import pytest
 from launcher.testing.host_faults import BrokenScreen, BrokenText, HostFailure, failing
 
 
 @pytest.mark.parametrize("name, replacement", [
-    ("isHD", failing), ("Label", failing), ("Screen", BrokenScreen), ("ActionMap", failing)])
+    pytest.param("isHD", failing, id="isHD"),
+    pytest.param("Label", failing, id="Label"),
+    pytest.param("Screen", BrokenScreen, id="Screen"),
+    pytest.param("ActionMap", failing, id="ActionMap"),
+])
 def test_construction_errors_reach_the_opener(rx, launcher, name, replacement):
     setattr(launcher, name, replacement)
     with pytest.raises(HostFailure, match="from the receiver"):
         rx.session.open(launcher.VexiloLauncher)
     assert rx.session.dialogs == []
+
+
+def attribute(name):
+    def fault(monkeypatch, launcher, screen):
+        monkeypatch.setattr(launcher, name, failing)
+    return fault
+
+
+def section(monkeypatch, launcher, screen):
+    screen.list[0] = ("Live TV", "&#xe30c;", failing)
+
+
+# The same errors, met by a key: the receiver's GUI crashes and comes back
+# on its TV screen, from where the plug-in opens again.
+@pytest.mark.parametrize("fault, key", [
+    pytest.param(attribute("Label"), None, id="menu made from the plug-in list"),
+    pytest.param(attribute("ActionMap"), None, id="menu's action map from the plug-in list"),
+    pytest.param(section, "KEY_OK", id="section started by OK"),
+    pytest.param(attribute("parseColor"), "KEY_RIGHT", id="highlight moved by RIGHT"),
+    pytest.param(attribute("ePoint"), "KEY_LEFT", id="highlight moved by LEFT"),
+])
+def test_an_error_met_by_a_key_is_a_gui_crash(rx, launcher, monkeypatch, fault, key):
+    from receiver.screens import TVScreen
+
+    rx.show_tv()
+    if key is None:
+        fault(monkeypatch, launcher, None)
+        rx.open_plugin()
+    else:
+        rx.open_plugin()
+        fault(monkeypatch, launcher, rx.session.current)
+        rx.press(key)
+    [crash] = rx.crashes
+    assert type(crash.error) is HostFailure and str(crash.error) == "from the receiver"
+    with open(crash.path) as log:
+        assert "HostFailure: from the receiver" in log.read()
+    [tv] = rx.session.dialogs
+    assert isinstance(tv, TVScreen) and tv["message"].getText() == crash.line
+    monkeypatch.undo()
+    assert rx.press("KEY_GREEN") and rx.press("KEY_OK")
+    assert isinstance(rx.session.current, launcher.VexiloLauncher) and rx.press("KEY_RIGHT")
+    assert rx.session.current.current == 1 and len(rx.crashes) == 1
 
 
 def test_a_failing_section_reaches_the_ok_caller(rx, launcher):

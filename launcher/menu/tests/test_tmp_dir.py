@@ -3,8 +3,6 @@ import os
 import sys
 import types
 
-import pytest
-
 from launcher.testing.fixed_paths import TMP_DIR
 from menu_support import boot_menu
 
@@ -53,8 +51,9 @@ def test_gone_before_close_means_nothing_to_do(menu):
 def test_a_failing_import_of_shutil_reaches_the_closer(menu):
     rx, launcher, screen = menu
     sys.modules["shutil"] = None
-    with pytest.raises(ImportError):
-        rx.fire("cancel")
+    rx.fire("cancel")   # on the receiver's main loop: a crash of its GUI
+    [crash] = rx.crashes
+    assert isinstance(crash.error, ImportError) and "shutil" in str(crash.error)
 
 
 def test_a_symbolic_link_is_not_followed(tmp_path):

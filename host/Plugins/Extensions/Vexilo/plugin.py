@@ -1,0 +1,36 @@
+"""The plug-in's entry, as the receiver's plug-in list reads it."""
+import os
+
+from enigma import addFont
+from keymapparser import readKeymap, removeKeymap
+from Plugins.Plugin import PluginDescriptor
+
+PLUGIN_PATH = os.path.dirname(os.path.abspath(__file__))
+
+# The faces the skins name, and their files.
+FONTS = {
+    "KelvraFont": "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "Icons": "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf",
+}
+
+
+def registerFonts():
+    for name, path in FONTS.items():
+        addFont(path, name, 100, False)
+
+
+def main(session, **kwargs):
+    from Launcher import VexiloLauncher   # loaded when the plug-in starts
+
+    registerFonts()
+    keymap = os.path.join(PLUGIN_PATH, "keymap.xml")
+    removeKeymap(keymap)   # bound once, however often the plug-in starts
+    readKeymap(keymap)
+    session.open(VexiloLauncher)
+
+
+def Plugins(**kwargs):
+    return [PluginDescriptor(name="Vexilo", description="Live TV, films and series from a portal",
+                             where=PluginDescriptor.WHERE_PLUGINMENU, icon="plugin.png", fnc=main),
+            PluginDescriptor(name="Vexilo", description="Live TV, films and series from a portal",
+                             where=PluginDescriptor.WHERE_EXTENSIONSMENU, fnc=main)]
