@@ -1,0 +1,112 @@
+#!/bin/bash
+# CPython 3.13 for the MIPS receivers, built from Debian trixie's python3.13
+# source package (Debian has no mipsel port after bookworm), and a root that
+# runs it under qemu:
+#
+#   tools/cross/mipsel-python.sh FOREIGN SYSROOT ROOT
+#
+# FOREIGN is the folder of tools/cross/foreign-python.sh: its bin/python3.13
+# (trixie's, the same version) is the build Python, and its trixie root lends
+# the pure-Python packages the suites import (Twisted, pytest, ...; the
+# compiled part of zope.interface is for another machine, so it falls back to
+# Python). SYSROOT is the bookworm mipsel sysroot of sysroot.sh: the
+# interpreter is built against its headers and libraries and runs on its C
+# library. ROOT gets the interpreter and links to the rest.
+#
+# The build is kept outside the build folder, in
+#   ${XDG_CACHE_HOME:-~/.cache}/vexilo/python3.13-mipsel/VERSION-RECIPE
+# (VERSION: the source package's; RECIPE: a hash of this script), so a clean
+# clone on this machine reuses it; a missing or stale one is built again and
+# older ones are deleted. Only the interpreter and its modules are built, no
+# profile-guided optimisation, code for plain MIPS32 as the receivers' images
+# use; of the test modules the extension modules are kept (the suites use
+# _testcapi), the standard library's own tests are not installed.
+#
+# The source comes through apt with a deb-src entry for trixie on the Debian
+# archive this machine's apt uses (debian_mirror.py); its lists stay in the
+# cache, so a warm run needs no network.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+[ $# -eq 3 ] || { echo "usage: $0 FOREIGN SYSROOT ROOT" >&2; exit 2; }
+foreign=$(realpath "$1")
+sysroot=$(realpath "$2")
+root=$(realpath -m "$3")
+build_python=$foreign/bin/python3.13
+[ -x "$build_python" ] || { echo "$0: no $build_python (tools/cross/foreign-python.sh $foreign)" >&2; exit 2; }
+triplet=mipsel-linux-gnu
+
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/vexilo/python3.13-mipsel
+mkdir -p "$cache"
+exec 9>"$cache/.lock"
+flock 9
+
+apt=$cache/apt
+mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial"
+echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $(/usr/bin/python3 "$here/debian_mirror.py") trixie main" \
+  >"$apt/sources.list"
+options=(-o "Dir::Etc::SourceList=$apt/sources.list" -o Dir::Etc::SourceParts=/nonexistent
+         -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o Dir::State::status=/dev/null
+         -o Acquire::Languages=none -o APT::Sandbox::User=root)
+source_version() { apt-cache "${options[@]}" showsrc python3.13 2>/dev/null | sed -n 's/^Version: //p' | sort -V | tail -n1; }
+version=$(source_version || true)
+[ -n "$version" ] || { apt-get "${options[@]}" update -qq && version=$(source_version || true); }
+[ -n "$version" ] || { echo "$0: trixie offers no python3.13 source" >&2; exit 1; }
+recipe=$(sha256sum "$0" | cut -c1-12)
+out=$cache/$version-$recipe
+
+if [ ! -f "$out/.built" ]; then
+  started=$(date +%s)
+  work=$cache/work
+  rm -rf "$work" "$out"
+  mkdir -p "$work"
+  # Stale lists (a version gone from the archive) get one update.
+  fetch() { (cd "$work" && apt-get "${options[@]}" source -qq "python3.13=$version" >/dev/null); }
+  fetch || { apt-get "${options[@]}" update -qq && version=$(source_version) && out=$cache/$version-$recipe && fetch; }
+  src=$(compgen -G "$work/python3.13-*/" | head -n1)
+
+  # What configure cannot find out without running target code.
+  cat >"$work/config.site" <<'EOF'
+ac_cv_file__dev_ptmx=yes
+ac_cv_file__dev_ptc=no
+ac_cv_buggy_getaddrinfo=no
+EOF
+  libs="$sysroot/usr/lib/$triplet:$sysroot/lib/$triplet"
+  mkdir -p "$work/build"
+  (
+    cd "$work/build"
+    export CONFIG_SITE=$work/config.site
+    export PKG_CONFIG_SYSROOT_DIR=$sysroot PKG_CONFIG_PATH=
+    export PKG_CONFIG_LIBDIR=$sysroot/usr/lib/$triplet/pkgconfig:$sysroot/usr/share/pkgconfig
+    "$src/configure" --host=$triplet --build="$(gcc -dumpmachine)" --prefix=/usr \
+      --with-build-python="$build_python" --enable-ipv6 --without-ensurepip \
+      --without-system-libmpdec --without-doc-strings \
+      CC=$triplet-gcc CXX=$triplet-g++ AR=$triplet-ar READELF=$triplet-readelf \
+      OPT="-DNDEBUG -O2" CFLAGS="-march=mips32" \
+      CPPFLAGS="-I$sysroot/usr/include -I$sysroot/usr/include/$triplet" \
+      LDFLAGS="-L$sysroot/usr/lib/$triplet -L$sysroot/lib/$triplet -Wl,-rpath-link,$libs" >configure.log 2>&1 \
+      || { tail -n 30 configure.log >&2; exit 1; }
+    make -j "$(nproc)" >make.log 2>&1 || { tail -n 40 make.log >&2; exit 1; }
+    make install TEST_MODULES=no DESTDIR="$out.new" >install.log 2>&1 || { tail -n 40 install.log >&2; exit 1; }
+    # The modules that were not built (their libraries are not in the sysroot).
+    sed -n '/^The necessary bits to build these optional modules/,/^$/p;/^Following modules built successfully but were removed/,/^$/p;/^Failed to build these modules/,/^$/p' make.log >"$out.new/not-built.txt"
+  )
+  rm -rf "$out.new/usr/share" "$out.new"/usr/lib/python3.13/config-* "$out.new/usr/lib/libpython3.13.a"
+  $triplet-strip "$out.new/usr/bin/python3.13"
+  echo "$(($(date +%s) - started))" >"$out.new/build-seconds"
+  touch "$out.new/.built"
+  for old in "$cache"/*-*; do [ "$old" = "$out.new" ] || rm -rf "$old"; done
+  mv "$out.new" "$out"
+  rm -rf "$work"
+fi
+
+# The root: the interpreter itself (a copy, as it finds its library beside
+# its real path), links to its library, to the sysroot's C library and
+# libraries and to trixie's pure-Python packages.
+rm -rf "$root"
+mkdir -p "$root/usr/bin" "$root/usr/lib/python3"
+cp "$out/usr/bin/python3.13" "$root/usr/bin/"
+ln -s "$out/usr/lib/python3.13" "$root/usr/lib/python3.13"
+ln -s "$sysroot/lib" "$root/lib"
+ln -s "$sysroot/usr/lib/$triplet" "$root/usr/lib/$triplet"
+ln -s "$foreign/trixie/usr/lib/python3/dist-packages" "$root/usr/lib/python3/dist-packages"
+echo "python3.13 $version for mipsel (built in $(cat "$out/build-seconds")s) in $root"
