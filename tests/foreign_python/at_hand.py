@@ -30,6 +30,8 @@ def interpreter(name):
         root = RECEIVERS[name]
         if not (root / ".unpacked").exists():
             pytest.skip(f"no Python {name} at hand (tools/cross/foreign-python.sh FOLDER {name.split('-')[1]})")
+        if not any((root / "usr" / "bin").glob("python3.*")):
+            pytest.skip(f"no Python {name} at hand: this machine's Debian archive does not offer it")
         return (QEMU_PYTHON, root)
     path = Path(SYSTEM.get(name) or FOLDER / "bin" / f"python{name}")
     if not os.access(path, os.X_OK):

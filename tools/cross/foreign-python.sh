@@ -21,8 +21,8 @@
 # (tools/cross/qemu-python.sh FOLDER/trixie-ARCH) with trixie's 3.13,
 # Twisted and pytest, its modules compiled to bytecode natively. Debian has
 # no mipsel port after bookworm: FOLDER/bullseye-mipsel holds bullseye's 3.9
-# alone, which refuses the extension (the mipsel 3.13 is built from source,
-# tools/cross/mipsel-python.sh).
+# alone, which refuses the extension, where the archive still offers it (the
+# mipsel 3.13 is built from source, tools/cross/mipsel-python.sh).
 #
 # apt reads the package lists with its own sources (the Debian archive this
 # machine's apt uses, tools/cross/debian_mirror.py), lists and cache under
@@ -60,7 +60,9 @@ debug() { on "python$1-dbg" "libpython$1-dbg"; }
 packages() {
   case $1-$2 in
     bullseye-$native) on python3.9-minimal libpython3.9-minimal ;;
-    bullseye-mipsel) on python3.9-minimal libpython3.9-minimal libc6 ;;
+    # (since bullseye's long-term support, its suite on the archive may list
+    # the supported architectures alone)
+    bullseye-mipsel) ! offered python3.9-minimal bullseye || on python3.9-minimal libpython3.9-minimal libc6 ;;
     bookworm-$native) on libpython3.11-testsuite ;;
     trixie-$native) echo "$(interpreter 3.13) $(debug 3.13) $runtime $suites python3-py $pillow" ;;
     trixie-*) echo "$(interpreter 3.13) $runtime $suites python3-py" ;;
@@ -211,5 +213,5 @@ done
 if [ "$arch" = "$native" ]; then
   echo "foreign interpreters in $dest/bin: $(cd "$dest/bin" && ls | tr '\n' ' ')"
 else
-  echo "$releases's $(cd "$(roots)/usr/bin" && ls python3.*) for $arch in $(roots)"
+  echo "$releases's Python for $arch in $(roots)"
 fi
