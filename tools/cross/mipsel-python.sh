@@ -11,11 +11,12 @@
 # compiled part of zope.interface is for another machine, so it falls back to
 # Python). SYSROOT is the bookworm mipsel sysroot of sysroot.sh: the
 # interpreter is built against its headers and libraries and runs on its C
-# library. ROOT gets the interpreter and links to the rest.
+# library. ROOT gets the interpreter, links to the rest and ROOT/python3.13,
+# which starts it under qemu (tools/cross/qemu-python.sh ROOT).
 #
 # The build is kept outside the build folder, in
 #   ${XDG_CACHE_HOME:-~/.cache}/vexilo/python3.13-mipsel/VERSION-RECIPE
-# (VERSION: the source package's; RECIPE: a hash of this script), so a clean
+# (VERSION: the source package's; RECIPE: a hash of the recipe below), so a clean
 # clone on this machine reuses it; a missing or stale one is built again and
 # older ones are deleted. Only the interpreter and its modules are built, no
 # profile-guided optimisation, code for plain MIPS32 as the receivers' images
@@ -51,17 +52,25 @@ source_version() { apt-cache "${options[@]}" showsrc python3.13 2>/dev/null | se
 version=$(source_version || true)
 [ -n "$version" ] || { apt-get "${options[@]}" update -qq && version=$(source_version || true); }
 [ -n "$version" ] || { echo "$0: trixie offers no python3.13 source" >&2; exit 1; }
-recipe=$(sha256sum "$0" | cut -c1-12)
+recipe=$(sed -n '/^# The recipe/,/^# End of the recipe/p' "$0" | sha256sum | cut -c1-12)
 out=$cache/$version-$recipe
 
+# The recipe: a second run skips it.
+# An interrupted build of the same version and recipe, against the same
+# sysroot and build Python, goes on where it stopped (make is incremental);
+# any other starts afresh.
 if [ ! -f "$out/.built" ]; then
   started=$(date +%s)
   work=$cache/work
-  rm -rf "$work" "$out"
-  mkdir -p "$work"
-  # Stale lists (a version gone from the archive) get one update.
-  fetch() { (cd "$work" && apt-get "${options[@]}" source -qq "python3.13=$version" >/dev/null); }
-  fetch || { apt-get "${options[@]}" update -qq && version=$(source_version) && out=$cache/$version-$recipe && fetch; }
+  configured="$version-$recipe $sysroot $build_python"
+  rm -rf "$out" "$out.new"
+  if [ "$(cat "$work/.configured" 2>/dev/null)" != "$configured" ]; then
+    rm -rf "$work"
+    mkdir -p "$work"
+    # Stale lists (a version gone from the archive) get one update.
+    fetch() { (cd "$work" && apt-get "${options[@]}" source -qq "python3.13=$version" >/dev/null); }
+    fetch || { apt-get "${options[@]}" update -qq && version=$(source_version) && out=$cache/$version-$recipe && fetch; }
+  fi
   src=$(compgen -G "$work/python3.13-*/" | head -n1)
 
   # What configure cannot find out without running target code.
@@ -77,14 +86,17 @@ EOF
     export CONFIG_SITE=$work/config.site
     export PKG_CONFIG_SYSROOT_DIR=$sysroot PKG_CONFIG_PATH=
     export PKG_CONFIG_LIBDIR=$sysroot/usr/lib/$triplet/pkgconfig:$sysroot/usr/share/pkgconfig
-    "$src/configure" --host=$triplet --build="$(gcc -dumpmachine)" --prefix=/usr \
-      --with-build-python="$build_python" --enable-ipv6 --without-ensurepip \
-      --without-system-libmpdec --without-doc-strings \
-      CC=$triplet-gcc CXX=$triplet-g++ AR=$triplet-ar READELF=$triplet-readelf \
-      OPT="-DNDEBUG -O2" CFLAGS="-march=mips32" \
-      CPPFLAGS="-I$sysroot/usr/include -I$sysroot/usr/include/$triplet" \
-      LDFLAGS="-L$sysroot/usr/lib/$triplet -L$sysroot/lib/$triplet -Wl,-rpath-link,$libs" >configure.log 2>&1 \
-      || { tail -n 30 configure.log >&2; exit 1; }
+    if [ "$(cat "$work/.configured" 2>/dev/null)" != "$configured" ]; then
+      "$src/configure" --host=$triplet --build="$(gcc -dumpmachine)" --prefix=/usr \
+        --with-build-python="$build_python" --enable-ipv6 --without-ensurepip \
+        --without-system-libmpdec --without-doc-strings \
+        CC=$triplet-gcc CXX=$triplet-g++ AR=$triplet-ar READELF=$triplet-readelf \
+        OPT="-DNDEBUG -O2" CFLAGS="-march=mips32" \
+        CPPFLAGS="-I$sysroot/usr/include -I$sysroot/usr/include/$triplet" \
+        LDFLAGS="-L$sysroot/usr/lib/$triplet -L$sysroot/lib/$triplet -Wl,-rpath-link,$libs" >configure.log 2>&1 \
+        || { tail -n 30 configure.log >&2; exit 1; }
+      echo "$configured" >"$work/.configured"
+    fi
     make -j "$(nproc)" >make.log 2>&1 || { tail -n 40 make.log >&2; exit 1; }
     make install TEST_MODULES=no DESTDIR="$out.new" >install.log 2>&1 || { tail -n 40 install.log >&2; exit 1; }
     # The modules that were not built (their libraries are not in the sysroot).
@@ -98,6 +110,7 @@ EOF
   mv "$out.new" "$out"
   rm -rf "$work"
 fi
+# End of the recipe.
 
 # The root: the interpreter itself (a copy, as it finds its library beside
 # its real path), links to its library, to the sysroot's C library and
@@ -109,4 +122,6 @@ ln -s "$out/usr/lib/python3.13" "$root/usr/lib/python3.13"
 ln -s "$sysroot/lib" "$root/lib"
 ln -s "$sysroot/usr/lib/$triplet" "$root/usr/lib/$triplet"
 ln -s "$foreign/trixie/usr/lib/python3/dist-packages" "$root/usr/lib/python3/dist-packages"
+printf '#!/bin/sh\nexec "%s" "%s" "$@"\n' "$here/qemu-python.sh" "$root" >"$root/python3.13"
+chmod +x "$root/python3.13"
 echo "python3.13 $version for mipsel (built in $(cat "$out/build-seconds")s) in $root"
