@@ -35,6 +35,9 @@ root=$(realpath -m "$3")
 build_python=$foreign/bin/python3.13
 [ -x "$build_python" ] || { echo "$0: no $build_python (tools/cross/foreign-python.sh $foreign)" >&2; exit 2; }
 triplet=mipsel-linux-gnu
+# Where the compiler or the source cannot be had, the test command skips
+# what needs this interpreter (exit status 77) and says why.
+command -v $triplet-gcc >/dev/null || { echo "skipped: no $triplet-gcc (tools/setup.sh cross)"; exit 77; }
 
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/vexilo/python3.13-mipsel
 mkdir -p "$cache"
@@ -51,7 +54,7 @@ options=(-o "Dir::Etc::SourceList=$apt/sources.list" -o Dir::Etc::SourceParts=/n
 source_version() { apt-cache "${options[@]}" showsrc python3.13 2>/dev/null | sed -n 's/^Version: //p' | sort -V | tail -n1; }
 version=$(source_version || true)
 [ -n "$version" ] || { apt-get "${options[@]}" update -qq && version=$(source_version || true); }
-[ -n "$version" ] || { echo "$0: trixie offers no python3.13 source" >&2; exit 1; }
+[ -n "$version" ] || { echo "skipped: the Debian archive offers no source of trixie's python3.13"; exit 77; }
 recipe=$(sed -n '/^# The recipe/,/^# End of the recipe/p' "$0" | sha256sum | cut -c1-12)
 out=$cache/$version-$recipe
 
