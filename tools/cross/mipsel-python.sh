@@ -83,6 +83,7 @@ ac_cv_file__dev_ptc=no
 ac_cv_buggy_getaddrinfo=no
 EOF
   libs="$sysroot/usr/lib/$triplet:$sysroot/lib/$triplet"
+  ldflags="-L$sysroot/usr/lib/$triplet -L$sysroot/lib/$triplet -Wl,-rpath-link,$libs"
   mkdir -p "$work/build"
   (
     cd "$work/build"
@@ -96,11 +97,13 @@ EOF
         CC=$triplet-gcc CXX=$triplet-g++ AR=$triplet-ar READELF=$triplet-readelf \
         OPT="-DNDEBUG -O2" CFLAGS="-march=mips32" \
         CPPFLAGS="-I$sysroot/usr/include -I$sysroot/usr/include/$triplet" \
-        LDFLAGS="-L$sysroot/usr/lib/$triplet -L$sysroot/lib/$triplet -Wl,-rpath-link,$libs" >configure.log 2>&1 \
+        LDFLAGS="$ldflags" >configure.log 2>&1 \
         || { tail -n 30 configure.log >&2; exit 1; }
       echo "$configured" >"$work/.configured"
     fi
-    make -j "$(nproc)" >make.log 2>&1 || { tail -n 40 make.log >&2; exit 1; }
+    # (the Makefile configure writes leaves LDFLAGS empty, and libffi's
+    # pkg-config names no folder: the modules would not find libffi)
+    make -j "$(nproc)" LDFLAGS="$ldflags" >make.log 2>&1 || { tail -n 40 make.log >&2; exit 1; }
     make install TEST_MODULES=no DESTDIR="$out.new" >install.log 2>&1 || { tail -n 40 install.log >&2; exit 1; }
     # The modules that were not built (their libraries are not in the sysroot).
     sed -n '/^The necessary bits to build these optional modules/,/^$/p;/^Following modules built successfully but were removed/,/^$/p;/^Failed to build these modules/,/^$/p' make.log >"$out.new/not-built.txt"
