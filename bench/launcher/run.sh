@@ -3,7 +3,8 @@
 # in plain Python (plain.py), on a do-nothing receiver (null_host.py), one
 # run side by side; prints instructions (callgrind) and thread CPU time,
 # and the ratios module / plain Python, on 3.11 and on 3.13 (trixie's,
-# unpacked into the build folder the first time).
+# unpacked into the build folder the first time); then the mipsel receivers'
+# 3.13 under qemu (VEXILO_BENCH_MIPSEL=0 leaves it out).
 #   bash bench/launcher/run.sh [BUILD_DIR] [REPEATS]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -37,3 +38,23 @@ for version in ${VEXILO_BENCH_PYTHONS:-3.11 3.13}; do
     "$python" "$here/measure.py" callgrind "$work/marks.so"
   /usr/bin/python3 "$here/report.py" "$work/times" "$work/cg.out"
 done
+
+# The mipsel receivers' 3.13 (built from trixie's source, cached) under qemu,
+# with the Launcher.so of the mipsel package. Debian's qemu 7.2 is static and
+# loads no plug-ins, so it counts no guest instructions: the measure is the
+# emulated thread's CPU time, module against plain Python on the same
+# emulated interpreter (the translation of new code is in it; the best of
+# REPEATS runs is of code already translated).
+[ "${VEXILO_BENCH_MIPSEL:-1}" = 1 ] || exit 0
+"$root/tools/cross/build.sh" --root "$build/cross" mipsel >/dev/null
+"$root/tools/cross/foreign-python.sh" "$build/foreign-python" >/dev/null
+"$root/tools/cross/mipsel-python.sh" "$build/foreign-python" "$build/cross/mipsel/sysroot" \
+  "$build/cross/mipsel/python3.13" >/dev/null
+python=$build/cross/mipsel/python3.13/python3.13
+lib=$build/cross/mipsel/package/usr/lib/enigma2/python/Plugins/Extensions/Vexilo
+echo
+echo "Python $("$python" -c 'import sys; print(sys.version.split()[0])') for mipsel under qemu ($python)," \
+  "the package's Launcher.so: CPU time only"
+PYTHONPATH="$here:$lib" PYTHONDONTWRITEBYTECODE=1 PYTHONHASHSEED=0 \
+  "$python" "$here/measure.py" time "$repeats" > "$work/times"
+/usr/bin/python3 "$here/report.py" "$work/times" "$work/no-instructions"

@@ -26,12 +26,13 @@ def target():
 
 @pytest.fixture(scope="session")
 def trixie_root():
-    """The root of trixie's Python 3.13 for the architecture under test
-    (tools/cross/foreign-python.sh FOLDER ARCH), named by
-    VEXILO_CROSS_PYTHON313; Debian has none for mipsel."""
+    """The root of Python 3.13 for the architecture under test, named by
+    VEXILO_CROSS_PYTHON313: trixie's unpacked (tools/cross/foreign-python.sh
+    FOLDER ARCH), or built from trixie's source for mipsel
+    (tools/cross/mipsel-python.sh)."""
     root = os.environ.get("VEXILO_CROSS_PYTHON313")
-    if not root:
-        pytest.skip("no Python 3.13 for this architecture (VEXILO_CROSS_PYTHON313; Debian has none for mipsel)")
+    if not root or not any(Path(root, "usr", "bin").glob("python3.13")):
+        pytest.skip(f"no Python 3.13 for this architecture (VEXILO_CROSS_PYTHON313: {root})")
     return Path(root)
 
 

@@ -6,7 +6,7 @@ interpreter, not an undefined symbol or a crash."""
 import os
 
 import pytest
-from at_hand import LIB, REPO, full_version, interpreter, run
+from at_hand import LIB, REPO, full_version, interpreter, lib, run
 
 # The body's first import; a stand-in records that the body ran.
 SCREEN = "open({marker!r}, 'w').close()\nclass Screen: pass\n"
@@ -22,14 +22,14 @@ print(" ".join(sorted(name for name in dir(Launcher) if not name.startswith("_")
 """
 
 
-@pytest.mark.parametrize("name, shown", [("3.9", ""), ("3.10", ""), ("3.13t", " (free-threaded)"),
-                                         ("3.14t", " (free-threaded)")])
+@pytest.mark.parametrize("name, shown", [("3.9", ""), ("3.9-mipsel", ""), ("3.10", ""),
+                                         ("3.13t", " (free-threaded)"), ("3.14t", " (free-threaded)")])
 def test_older_and_free_threaded_interpreters_are_refused(name, shown, tmp_path):
-    python = interpreter(name)
+    python, folder = interpreter(name), lib(name)
     (tmp_path / "Screens").mkdir()
     (tmp_path / "Screens" / "__init__.py").write_text("")
     (tmp_path / "Screens" / "Screen.py").write_text(SCREEN.format(marker=str(tmp_path / "body-ran")))
-    result = run(python, f"import sys; sys.path[:0] = [{str(tmp_path)!r}, {str(LIB)!r}]; import Launcher")
+    result = run(python, f"import sys; sys.path[:0] = [{str(tmp_path)!r}, {str(folder)!r}]; import Launcher")
 
     assert result.returncode == 1
     assert result.stderr.strip().splitlines()[-1] == NEEDS + full_version(python) + shown, result.stderr

@@ -9,8 +9,9 @@
 # (build/lib/Launcher.so, build/bin/aurivox), its install tree (install/,
 # `cmake --install` with prefix /usr) and the package made from that tree in
 # the architecture's feed, DIR/feeds/PACKAGE_ARCH (the .ipk, Packages and
-# Packages.gz). Everything is reused by the next run; only what changed is
-# rebuilt.
+# Packages.gz), and the package's files as it carries them in package/
+# (the suites under emulation load its Launcher.so). Everything is reused by
+# the next run; only what changed is rebuilt.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/../.." && pwd)
 root=${VEXILO_BUILD_DIR:-$src/build}/cross
@@ -51,4 +52,8 @@ for arch in "${arches[@]}"; do
   DESTDIR="$root/$arch/install" cmake --install "$build" --prefix /usr >/dev/null
   /usr/bin/python3 "$src/tools/package/build_ipk.py" --build "$build" --root "$root/$arch/install" \
     --architecture "$package_arch" --strip "$triplet-strip" --feed "$root/feeds/$package_arch"
+  rm -rf "$root/$arch/package"
+  mkdir -p "$root/$arch/package"
+  ipk=$(compgen -G "$root/feeds/$package_arch/*_$package_arch.ipk")
+  (cd "$root/$arch/package" && ar p "$ipk" data.tar.gz | tar xz)
 done

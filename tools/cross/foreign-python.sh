@@ -3,7 +3,8 @@
 # build machine's own 3.11:
 #
 #   tools/cross/foreign-python.sh FOLDER         for the build machine
-#   tools/cross/foreign-python.sh FOLDER ARCH    trixie's 3.13 for a receiver (armhf, arm64)
+#   tools/cross/foreign-python.sh FOLDER ARCH    a receiver's: trixie's 3.13 (armhf, arm64),
+#                                                bullseye's 3.9 (mipsel, refused)
 #
 # For the build machine, Debian's interpreters of other releases are
 # unpacked: bullseye's 3.9 (refused by the extension; its Twisted 20.3 still
@@ -19,7 +20,10 @@
 #
 # For a receiver architecture, FOLDER/trixie-ARCH is a root for qemu
 # (tools/cross/qemu-python.sh FOLDER/trixie-ARCH) with trixie's 3.13,
-# Twisted and pytest, its modules compiled to bytecode natively.
+# Twisted and pytest, its modules compiled to bytecode natively. Debian has
+# no mipsel port after bookworm: FOLDER/bullseye-mipsel holds bullseye's 3.9
+# alone, which refuses the extension, where the archive still offers it (the
+# mipsel 3.13 is built from source, tools/cross/mipsel-python.sh).
 #
 # apt reads the package lists with its own sources (the Debian archive this
 # machine's apt uses, tools/cross/debian_mirror.py), lists and cache under
@@ -32,7 +36,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 dest=$(realpath -m "$1")
 native=$(dpkg --print-architecture)
 arch=${2:-$native}
-receivers="armhf arm64"
+receivers="armhf arm64 mipsel"
 
 # What every interpreter's modules and the suites need: the C library and
 # the libraries of the standard modules they import; Twisted, pytest and
@@ -61,6 +65,9 @@ debug() { on "python$1-dbg" "libpython$1-dbg"; }
 packages() {
   case $1-$2 in
     bullseye-$native) echo "$(interpreter 3.9) $old_twisted" ;;
+    # (since bullseye's long-term support, its suite on the archive may list
+    # the supported architectures alone)
+    bullseye-mipsel) ! offered python3.9-minimal bullseye || on python3.9-minimal libpython3.9-minimal libc6 ;;
     bookworm-$native) on libpython3.11-testsuite ;;
     trixie-$native) echo "$(interpreter 3.13) $(debug 3.13) $runtime $suites python3-py $pillow" ;;
     trixie-*) echo "$(interpreter 3.13) $runtime $suites python3-py" ;;
@@ -81,8 +88,8 @@ if [ "$arch" = "$native" ]; then
 else
   [[ " $receivers " == *" $arch "* ]] || { echo "$0: ARCH is one of: $receivers" >&2; exit 2; }
   "$0" "$dest"   # the native 3.13 compiles the receiver's bytecode
-  releases=trixie
-  roots() { echo "$dest/trixie-$arch"; }
+  if [ "$arch" = mipsel ]; then releases=bullseye; else releases=trixie; fi
+  roots() { echo "$dest/$releases-$arch"; }
 fi
 root_of() { if [ "$arch" = "$native" ]; then echo "$dest/$1"; else echo "$dest/$1-$arch"; fi; }
 
@@ -139,10 +146,11 @@ mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial"
 mirror=$(/usr/bin/python3 "$here/debian_mirror.py")
 keyring=/usr/share/keyrings/debian-archive-keyring.gpg
 {
-  for release in bullseye bookworm forky; do
+  for release in bookworm forky; do
     echo "deb [arch=$native signed-by=$keyring] $mirror $release main"
   done
-  echo "deb [arch=$native,${receivers// /,} signed-by=$keyring] $mirror trixie main"
+  echo "deb [arch=$native,mipsel signed-by=$keyring] $mirror bullseye main"
+  echo "deb [arch=$native,armhf,arm64 signed-by=$keyring] $mirror trixie main"
 } >"$apt/sources.list"
 options=(-o "Dir::Etc::SourceList=$apt/sources.list" -o Dir::Etc::SourceParts=/nonexistent
          -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o Dir::State::status=/dev/null
@@ -205,7 +213,9 @@ for release in $releases; do
         "$root/usr/lib/python3" "$root/usr/lib/$(basename "$program")" >/dev/null || true
     done
   else
-    "$dest/bin/python3.13" -m compileall -q -j0 "$root/usr/lib/python3.13" "$root/usr/lib/python3" >/dev/null || true
+    # by the build machine's interpreter of the same version
+    version=$(cd "$root/usr/bin" && compgen -G "python3.*" | grep -E '^python3\.[0-9]+$' | head -n1)
+    "$dest/bin/$version" -m compileall -q -j0 "$root/usr/lib/$version" "$root/usr/lib/python3" >/dev/null 2>&1 || true
   fi
   echo "$wanted" >"$root/.unpacked"
 done
@@ -215,5 +225,5 @@ done
 if [ "$arch" = "$native" ]; then
   echo "foreign interpreters in $dest/bin: $(cd "$dest/bin" && ls | tr '\n' ' ')"
 else
-  echo "trixie's Python 3.13 for $arch in $(roots)"
+  echo "$releases's Python for $arch in $(roots)"
 fi
