@@ -213,12 +213,7 @@ def closing_port():
         except OSError:
             return
         with conn:
-            data = b""
-            while b"\r\n\r\n" not in data:
-                chunk = conn.recv(4096)
-                if not chunk:
-                    break
-                data += chunk
+            _read_head(conn)
 
     thread = threading.Thread(target=serve, daemon=True)
     thread.start()
