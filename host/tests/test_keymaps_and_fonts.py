@@ -62,13 +62,14 @@ def test_keys_reach_only_the_active_screen_and_a_removed_keymap_binds_nothing(rx
     path = tmp_path / "keymap.xml"
     path.write_text(KEYMAP)
     keymapparser.readKeymap(str(path))
-    below, above = [], []
+    below = []
     rx.session.open(keyed_screen(below, ["OtherActions"]))
     top = rx.session.open(probe_screen('<screen name="Top" size="10,10" />'))
     assert rx.press("KEY_GREEN") is False and below == []
     top.close()
+    assert rx.press("KEY_GREEN") is True and below == ["green"]
     keymapparser.removeKeymap(str(path))
-    assert rx.press("KEY_GREEN") is False and below == []
+    assert rx.press("KEY_GREEN") is False and below == ["green"]
 
 
 @pytest.mark.parametrize("font, registered, expected, reported", [
