@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # add_pytest(NAME name PATHS path... [FORKED] [LABELS label...] [LOCKS lock...] [TIMEOUT seconds]
 #            [INTERPRETER command...])
 #

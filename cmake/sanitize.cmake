@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # VEXILO_SANITIZE: both programs built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, for the test command's sanitizer stage
 # (tests/sanitize). Undefined behaviour stops the program at once instead of

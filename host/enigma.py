@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The receiver's native GUI and system types, as Python stand-ins.
 
 Points, sizes, colours and fonts are small value types; eWidget and its

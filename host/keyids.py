@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Remote-control key names and their input event codes (the kernel's
 numbers), as keymap XML names them."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Reads keymap XML into the action map, as the receiver does at start
 (its own keymap) and when a plug-in asks (the plug-in's keymap):
 

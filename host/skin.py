@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Skin value parsing and attribute application, as the receiver's skin.py.
 
 Colours are "#AARRGGBB" (alpha 00 opaque, FF invisible) or "#RRGGBB",

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Fixtures for the extension's tests.
 
 Each test runs in a child process of its own (pytest --forked), boots the

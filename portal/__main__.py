@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """python3 -m portal [--port 8780] [--data FILE] [--seconds N]
 
 Serves the portal on 127.0.0.1 until interrupted. The first line printed is

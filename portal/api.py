@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The MAG portal API (load.php / portal.php): the actions the plug-in uses.
 
 Each action answers {"js": ...}. Every action but the handshake needs an

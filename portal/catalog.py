@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The emulator's accounts, genres and channels, read from a JSON data file.
 
 File layout (see data/demo.json):

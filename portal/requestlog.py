@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """What the portal records of each request, as text, for tests to inspect."""
 
 from typing import NamedTuple

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """`Portal`: the emulated middleware portal as a Twisted Web site.
 
     p = Portal()                  # demo data; or Portal("file.json") / dict

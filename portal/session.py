@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Tokens handed out by the handshake and the check of later requests.
 
 A request is authorised when it carries "Authorization: Bearer <token>"

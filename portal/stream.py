@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The channels' audio at /stream/<channel id>.wav[?seconds=N].
 
 Each stream is a sine tone at the channel's frequency. Its length is the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Sine tones as 16-bit PCM WAV, generated piece by piece.
 
 A whole-Hz tone at a whole sample rate repeats exactly after

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The interpreter the main command runs the simulated receiver under
 # (bash tools/run.sh --python VERSION|PATH):
 #

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The main command: checks its options, installs what is missing, builds,
 # starts the portal emulator on 127.0.0.1 and runs the plug-in in the
 # simulated receiver (viewer/ composes host/ and portal/).

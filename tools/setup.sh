@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the Debian packages the project needs, only those that are missing.
 # The lists are tools/deps/*.txt (one package a line, # starts a comment);
 # pass list names (without .txt) to install only those. Says nothing when

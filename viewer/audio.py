@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Where the channel audio goes: the machine's sound card when it has
 one, otherwise a capture to a WAV file.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Ending a run: every process it started is stopped, and what it left in
 the plug-in's fixed paths is removed."""
 import os

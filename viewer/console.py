@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Interactive use in a terminal: the keyboard is the remote control.
 
 Arrows move, Enter is OK, Esc or Backspace is EXIT, g is the green key

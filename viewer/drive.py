@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The middle of a run: the receiver driven by the given keys, the tour or
 the terminal, followed on the terminal and in the live view."""
 import os

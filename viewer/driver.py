@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Drives a booted receiver as a viewer would: presses remote keys, lets
 the reactor run until the screen has settled, and keeps what happened as
 lines of text, in plain words where the cause of a failure is known."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The end of a run, whatever ended it: each step undoes or reports what
 the start and the middle made, and the next steps run even when one fails."""
 import os

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Plain words for the plug-in's technical log lines, where the cause is
 known: the portal refused the connection, its name is not known, it
 closed the connection or answered with an HTTP error, or its reply was

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Follows the receiver for whoever shows it (the terminal, the live
 view, the scripted steps): every TICK it looks at the screen, draws the
 picture once when the screen changed, and takes what the run said.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Which requests the live view answers, judged on a request's head before
 any of its body is read, and how it says no: in plain text that repeats
 nothing the client sent.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The remote-control keys a driver can press, by name, and the terminal
 keys that stand for them."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The live view: a page served on the loopback interface by the run's
 own reactor. It shows the receiver's screen as it changes, a remote
 control whose keys take the terminal's path, the active screen's texts,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The plug-in running in the simulated receiver, to see and drive.
 
     python3 -m viewer [options]      (bash tools/run.sh [options])

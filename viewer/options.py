@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The main command's options, all checked before anything is set up or
 built: a wrong one ends the command with one line naming it and what is
 wrong, and exit status 2. Only the standard library is used here, so the

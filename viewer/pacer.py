@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Appends standard input to a file no faster than a sound card would
 play it: python3 pacer.py FILE BYTES_PER_SECOND.
 

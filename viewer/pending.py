@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Counts the portal requests in flight, so a driver can wait until the
 screen has its answers, and keeps the last reply, so that a failure can
 be told in words."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The portal emulator the plug-in is configured with by default, on
 loopback in the command's own reactor."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The plug-in's fixed paths, /tmp/.sonaro.pid and /tmp/.Vexilo, are one
 of each per machine, as on a receiver. So that runs never meet, a run
 gets a /tmp of its own: a private mount namespace with an empty /tmp in

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Whether a portal answers at all, checked before the receiver starts,
 so that a wrong address is said in one line and not first met as a
 screen's failure text."""

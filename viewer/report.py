@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The run report: index.html in a scripted run's folder, the whole flow
 at a glance. Each step with its key, its picture and the screen's texts,
 the lines said meanwhile (the player's starts and stops among them), what

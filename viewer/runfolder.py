@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """One folder per run for its pictures and recording: DIR/DATE-TIME, with
 DIR/latest pointing at the newest run's from its start (an image viewer
 can follow DIR/latest/screen.png)."""

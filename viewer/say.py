@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """What the command prints, and whether the terminal is still there to
 print it: a closed terminal ends the printing, not the run's clean-up."""
 import os

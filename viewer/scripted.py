@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Scripted runs: a list of keys, one numbered picture per step."""
 import os
 from dataclasses import dataclass, field

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The recording as a page hears it: an endless WAV stream of the raw
 capture from the moment it is asked for, at a sound card's pace.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The start of a run: the /tmp it may use, the live view, its folders and
 audio output, and the simulated receiver booted with the portal and the
 plug-in's main menu open. What it made is kept here for the run's end."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """A compact text view of the active screen, for the terminal.
 
 The visible texts of the top dialog are arranged in rows by their place

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 /* Switches callgrind's collection on around one measured run and dumps
  * its counts under the run's name. */
 #include <valgrind/callgrind.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Runs the five workloads on the extension and on its plain-Python
 rendering, side by side in one process on the do-nothing receiver.
 

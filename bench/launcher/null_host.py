@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """A do-nothing receiver for the benchmark: every module the extension
 imports, as cheap Python. Screens are dicts with hook lists, every label is
 laid out already and its widget's methods do nothing, points, sizes and

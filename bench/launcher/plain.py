@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The three screens written in plain Python for the benchmark: the same
 host calls in the same order as the extension makes them, module-level
 names looked up when a method runs, and every widget reached afresh by its

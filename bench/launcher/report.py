@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Prints the benchmark's table: per workload the instructions (callgrind)
 and the thread CPU time of the extension and of plain Python, and their
 ratios (module / plain Python).

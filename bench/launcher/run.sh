@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Benchmark: the Launcher extension against the same three screens written
 # in plain Python (plain.py), on a do-nothing receiver (null_host.py), one
 # run side by side; prints instructions (callgrind) and thread CPU time,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """How soon the live view shows a change: in headless Chromium, the time
 from a click on the remote to the new picture of the receiver's screen
 shown in the page (the key sent, pressed, the screen drawn, the event

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Benchmark: how long a second start of the main command takes to reach its
 # first screen, against the build check alone (see start.py).
 #   bash bench/main_command/run.sh [RUNS]

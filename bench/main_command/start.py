@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """A second start of the main command: the time from `bash tools/run.sh`
 to its first screen (the live view's first event that carries a picture
 of the receiver's screen), against the build check alone (tools/build.sh with

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """aurivox against gst-launch-1.0 on the same pipeline and the same stream.
 
 Both programs play the same Ogg/Vorbis stream from an HTTP server on

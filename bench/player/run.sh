@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Benchmark: aurivox against gst-launch-1.0 playing the same local stream
 # through the same pipeline (see compare.py for what is measured and how).
 #   bash bench/player/run.sh [BUILD_DIR] [RUNS]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 /* A sound card for the benchmark, loaded with LD_PRELOAD into the player.
  *
  * alsasink hands its samples to snd_pcm_writei(); this stand-in takes them

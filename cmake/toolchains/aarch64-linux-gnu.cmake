@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # 64-bit ARM receivers (ARMv8-A).
 set(VEXILO_TRIPLET aarch64-linux-gnu)
 set(VEXILO_PROCESSOR aarch64)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Shared part of the receivers' toolchain files: Debian's cross compilers
 # for VEXILO_TRIPLET with VEXILO_ARCH_FLAGS, building against the sysroot that
 # tools/cross/sysroot.sh assembled (VEXILO_SYSROOT).

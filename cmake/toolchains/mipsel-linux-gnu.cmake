@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Little-endian MIPS receivers: the plain MIPS32 baseline (Debian's toolchain
 # defaults to MIPS32r2, which not every receiver's core implements).
 set(VEXILO_TRIPLET mipsel-linux-gnu)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Binds action names of key contexts to callables of a screen."""
 from enigma import eActionMap
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Base of every component that owns a widget on screen."""
 from enigma import ePoint, eSize, eWidget
 

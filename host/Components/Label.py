@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 from enigma import eLabel
 
 from Components.GUIComponent import GUIComponent

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """A list of entries with a cursor, shown in an eListbox."""
 from enigma import eListbox
 

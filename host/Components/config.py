@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The receiver's settings tree: `config.<section>.<name>.value`.
 
 Sections are ConfigSubsection objects whose attributes are settings or

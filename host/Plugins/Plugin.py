@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """What a plug-in's `Plugins(**kwargs)` returns: one descriptor per place
 the receiver offers the plug-in. Calling a descriptor calls its function
 (for the plug-in menu: with session=)."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The base of every screen: a dict of named components plus hook lists."""
 from types import MethodType
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Which keys the keymaps read so far bind to an action of a context
 (for help screens and for an action map's check of its actions)."""
 

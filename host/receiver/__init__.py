@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The simulated receiver: boot() prepares this process as an Enigma2
 receiver of a chosen variant and returns a Receiver with its session."""
 from receiver.boot import Receiver, boot

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Starting the simulated receiver in the current process."""
 import atexit
 import os

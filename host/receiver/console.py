@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The receiver's side of a console container: the command runs in a
 session of its own with three pipes to this process, the reactor watches
 them, and the container hears of the end.

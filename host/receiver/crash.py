@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """A crash of the receiver's GUI.
 
 An exception that escapes a key action, a screen hook run from the main

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The fonts behind the skins' font names.
 
 A skin names a face registered with `enigma.addFont` (the receiver

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """twisted.web.client.getPage as receiver images restore it: the page
 getter of Twisted before 21.2, one HTTP/1.0 request per connection, on the
 reactor, no threads.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The receiver's own keymap (keymap.xml beside this file), read at boot
 and again after a GUI restart."""
 import os

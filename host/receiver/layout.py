@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Lays a screen out from its skin XML, as the receiver's skin reader does.
 
 Every `<widget name="X">` binds the screen's component screen["X"]: the

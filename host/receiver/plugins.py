@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The receiver's plug-in list: every Plugins/Extensions/NAME/plugin.py
 with a `Plugins(**kwargs)` entry, read the first time the list is needed.
 A plug-in that fails to load is reported and left out."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """What /proc says about processes: parents, children, names, command
 lines and whether a process still runs; and collecting ended children.
 The receiver's player control, the main command and the tests read

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Draws the receiver's screen from the live widgets, as the receiver's
 on-screen display would show it over the TV picture.
 

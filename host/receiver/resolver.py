@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Name resolution on the reactor's own thread.
 
 Twisted's default resolver runs getaddrinfo in the reactor's thread pool,

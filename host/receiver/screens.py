@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The receiver's own screens: the TV screen it starts on (and comes back
 to after a GUI crash, saying so) and the plug-in list that green opens
 there. OK in the list starts the selected plug-in."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The dialog stack, the action dispatch and the navigation."""
 from enigma import eActionMap, eServiceReference, getDesktop
 from keyids import KEYIDS

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The picture the tuner would show under the on-screen display: a
 generated test card (colour bars over a grey ramp), made once per size."""
 from PIL import Image, ImageDraw

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The receiver variants a run can choose: which Sonaro plug-in is
 installed, whether `enigma` has eAlsaOutput, whether the skin reader moves
 negative positions to 0, and the desktop resolution."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Fixtures of the simulated receiver's tests. Every test runs in a forked
 process (the ctest is registered FORKED), so each boots its own receiver."""
 import pytest

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """One call of Twisted's own getPage, as Twisted releases before 21.2 have
 it (run as a script under an interpreter whose Twisted still has it), or of
 any getPage given to `call`.

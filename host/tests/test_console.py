@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Console containers as a receiver runs them: real commands in a session
 of their own, watched through the reactor until every process they made
 is gone and their pipes are closed."""

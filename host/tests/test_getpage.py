@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """getPage over loopback: on the wire and in its outcome as the page getter
 of Twisted before 21.2 that receiver images restore (bullseye's Twisted,
 under bullseye's own interpreter), redirects, a connection closed before

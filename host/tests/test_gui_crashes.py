@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """An exception that escapes to the receiver's main loop (a key action, a
 screen hook run for a key, a timer, a console container's callback) is a
 GUI crash: a crash log in the run's folder, no screen left, the TV screen

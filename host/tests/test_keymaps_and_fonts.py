@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Keys reach a screen only through keymap XML read by the keymap reader,
 and a skin's font is a face registered with addFont or a skin alias; any
 other family draws in "Regular" and is reported."""

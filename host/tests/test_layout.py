@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Laying screens out from skin XML: widgets bound to components, the
 skin's last word, host-owned widgets, and the errors a receiver gives."""
 import re

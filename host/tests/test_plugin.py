@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The plug-in's sibling modules: commons, the screens that open and
 close, the account screen's skins, the process runner and the channel
 browser against the portal emulator."""

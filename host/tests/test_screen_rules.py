@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Screens and lists held to the receiver's rules: the names its Screen
 takes for itself, how layout hooks are called, and how a MenuList keeps
 its cursor."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The dialog stack: hook order on open and close, failures that leave the
 stack as it was, and actions reaching only the active screen."""
 import pytest

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Receiver variants chosen at boot: the Sonaro plug-in, eAlsaOutput and
 the desktop resolution; and what boot prepares for `import Launcher`."""
 import sys

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Twin: AccountInfo in bench/launcher/plain.py, the same host calls in the same order.
 // The account screen: logs in to the selected portal and shows the account's
 // MAC address and expiry. Once laid out it asks for a token; the handler of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The portal API's request texts, each made in one step when it is needed;
 // the MAC address follows the first and the third.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The command line that starts the audio player for one stream.
 #pragma once
 

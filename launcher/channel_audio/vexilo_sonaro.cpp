@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Twin: VexiloSonaro in bench/launcher/plain.py, the same host calls in the same order.
 // The channel-audio screen: the live TV browser, playing only a channel's
 // sound through the external player.

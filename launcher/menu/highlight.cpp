@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Twin: VexiloLauncher.activeBox in bench/launcher/plain.py, the same host calls in the same order.
 // activeBox: the selected entry's box grows by 10 pixels on every side and
 // its colours invert; every other entry gets its skin geometry and colours.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Twin: VexiloLauncher (the isHD() calls of buildSkin and activeBox) in bench/launcher/plain.py, the same host calls in the same order.
 #include "layout.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The menu's two layouts, 1280x720 (isHD() true) and 1920x1080: each number
 // is one named field holding its value in both, {1280x720, 1920x1080}.
 //

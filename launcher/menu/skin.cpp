@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Twin: VexiloLauncher.buildSkin in bench/launcher/plain.py, the same host calls in the same order.
 // buildSkin: the menu entries, their box corners, their widget components
 // and the skin text of the grid.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The skin's fixed texts, packed at compile time: each placeholder becomes
 // one code byte, and each shared run (an attribute several texts write) is
 // stored once, a text holding one code byte for it. The texts are ASCII, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Twin: VexiloLauncher.buildSkin (its texts) in bench/launcher/plain.py, the same host calls in the same order.
 // The writer reads the packed texts unpacked, once for the process: each
 // shared run written out, so that the text between two placeholders is one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writes the skin texts (skin_text.h) into one str: literal text as it
 // stands, each placeholder as what it stands for.
 #pragma once

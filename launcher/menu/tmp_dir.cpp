@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Twin: VexiloLauncher.checkTmp and __delTmp in bench/launcher/plain.py, the same host calls in the same order.
 // The plug-in's temporary directory: made when the menu first runs, removed
 // when it closes. Failures of the making and the removing are ignored.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Twin: VexiloLauncher in bench/launcher/plain.py, the same host calls in the same order.
 // The plug-in's main menu screen: a grid of entry boxes, one highlighted,
 // moved with the arrow actions; "ok" opens the highlighted entry's screen.

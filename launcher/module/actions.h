@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a screen registers with the host: its key binding (one action map
 // over the plug-in's action context) and its hooks; and `exit`, the method
 // the "cancel" key calls.

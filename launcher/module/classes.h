@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The screen classes the module defines, each a table of methods.
 #pragma once
 

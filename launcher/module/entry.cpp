@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The extension's entry point: multi-phase initialisation whose execution
 // step runs the module body.
 #include "body.h"

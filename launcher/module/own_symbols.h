@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Included ahead of every source file of the module, after weak_python.h:
 // what the module declares itself is its own (hidden), so calls between its
 // files are direct calls, not calls through the GOT. The system's and the

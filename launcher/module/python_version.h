@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The interpreter check made before anything else of the module runs.
 #pragma once
 

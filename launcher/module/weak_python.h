@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Included ahead of every source file of the module (-include). The module is
 // compiled against the 3.11 limited API (Py_LIMITED_API = 0x030B0000), so one
 // binary serves 3.11 and every later 3.x. Every interpreter function and

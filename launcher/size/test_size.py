@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The shipped module fits its size budget: receivers have little flash.
 Measured as it is installed, stripped, on x86-64 (launcher/README.md says
 where the bytes go)."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The plug-in's fixed paths for the tests: the main menu's temporary
 folder and the channel-audio player's process id file, and the removal of
 the folder."""

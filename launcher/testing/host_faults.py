@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Stand-ins for receiver parts that fail: the tests check that their error
 reaches the caller of the screen's method unchanged."""
 

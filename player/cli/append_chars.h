@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Appending character codes to a zero-terminated text.
 #pragma once
 

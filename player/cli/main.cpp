@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // aurivox: plays a stream address or a built-in preset into a GStreamer
 // audio sink, or mutes and unmutes the receiver's DVB audio decoder.
 //

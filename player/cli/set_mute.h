@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Mute control of the receiver's DVB audio decoder.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Owning handles for GStreamer and GLib references.
 //
 // Owned<T> holds one reference and drops it with the release function that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Linking the decoder's output into the conversion chain.
 #include "pipeline/owned.h"
 #include "pipeline/play_uri.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Building, starting and running the playback pipeline.
 #include "pipeline/play_uri.h"
 

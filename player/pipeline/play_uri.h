@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Playback of one stream address into a named audio sink.
 #pragma once
 

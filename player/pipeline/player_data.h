@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The record that play_uri shares with the decoder's pad handler.
 #pragma once
 

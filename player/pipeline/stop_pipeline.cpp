@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Taking a pipeline down to NULL.
 #include "pipeline/stop_pipeline.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Taking a pipeline down: dropping a state change under way, and reaching
 // NULL before the last reference goes.
 #pragma once

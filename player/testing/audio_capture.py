@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """What a player wrote to ALSA's default device, caught for the tests: a
 user folder whose .asoundrc sends the default device to a raw file, and
 the loudest sample of that file."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The tests' HTTP server on 127.0.0.1: a free port, served from a thread
 of its own until closed. The player's tests serve files and a recording
 proxy with it, the package's tests radio stations."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Running aurivox and the local peers it talks to in the tests.
 
 Everything here stays on 127.0.0.1: a static file server, a recording HTTP

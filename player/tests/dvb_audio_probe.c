@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 /* Stand-in for the DVB audio device, loaded with LD_PRELOAD.
  *
  * Opening "/dev/dvb/adapter0/audio0" gives a descriptor of /dev/null and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Streams whose connection drops part way, played many times while every
 CPU is kept busy.
 

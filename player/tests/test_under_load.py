@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Many short HTTP streams played while every CPU is kept busy.
 
 On a busy receiver the buffering messages of a short stream can reach the

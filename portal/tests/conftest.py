@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Fixtures of the portal's tests: the pumped reactor, a client and portals
 listening on ephemeral ports of 127.0.0.1."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """A reactor pumped by hand and a real HTTP client (Twisted's Agent) for
 the portal's tests.
 

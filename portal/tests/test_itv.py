@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Live TV: genres, channel pages and stream links."""
 
 from urllib.parse import quote

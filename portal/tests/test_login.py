@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Handshake, profile and account requests, and who may make them."""
 
 import copy

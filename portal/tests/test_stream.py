@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The channels' audio streams: real WAV files of the asked length and tone."""
 
 import array

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Fixtures of the receiver builds' tests.
 
 The build under test is one architecture's folder of tools/cross/build.sh:

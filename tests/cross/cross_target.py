@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The receiver builds under test: what each architecture's files must be,
 and running the build's programs under emulation."""
 import os

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """An HTTP server that sends streams as internet radio stations do: without
 a length, so the client cannot seek, to their end as a station that stops;
 MP3 streams with ICY metadata between every METAINT bytes of audio when the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """What the packaged files ask of a receiver: the extension needs the C
 library alone, in its oldest symbol versions; MIPS code stays within the
 plain MIPS32 instruction set."""

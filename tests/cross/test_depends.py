@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The package's relations against what its files need. Depends names the
 libraries they are linked with (the C library with the newest glibc symbol
 version), the lowest interpreter the extension loads into and the GStreamer

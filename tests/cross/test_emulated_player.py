@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The receiver build of aurivox under emulation, with the sysroot's
 GStreamer: it plays a file to its end and sends the DVB mute request as the
 target's kernel expects it."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The receiver build of the extension in the receiver's own Python under
 emulation: imported into the simulated receiver, it builds and drives the
 main menu and shows an account from the portal emulator, which runs natively

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The package installed, upgraded and removed by opkg itself, as a
 receiver's image does it, with each of opkg's two solvers (its own, and
 libsolv, which OpenEmbedded-Core builds it with).

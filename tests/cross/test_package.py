@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The receivers' package: an ar archive in the .ipk layout, its control file
 and its two files, each built for the package's architecture, with nothing
 of the build machine in them; its relations as opkg reads them; the feed

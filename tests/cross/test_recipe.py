@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The example OpenEmbedded recipe (tools/package/oe) against the package the
 .ipk builder makes, so that the two cannot drift apart: name, version,
 revision, license, section and texts; the license notice the recipe

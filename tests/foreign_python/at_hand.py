@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The interpreters at hand: the starters tools/cross/foreign-python.sh
 writes into VEXILO_FOREIGN_PYTHON/bin (python3.N, d: debug build, t:
 free-threaded), the build machine's own 3.11, and a receiver's (named

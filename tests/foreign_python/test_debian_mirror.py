@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """tools/cross/debian_mirror.py finds the Debian archive in a machine's apt
 sources, so that other releases' interpreters come from the same mirror."""
 import subprocess

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """What the extension takes from the interpreter: every symbol it imports
 is in the 3.11 stable ABI or on the weak list of
 launcher/module/weak_python.h (used only where the interpreter has it),

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """One Launcher.so for 3.11 and every later 3.x: those interpreters import
 it into the simulated receiver and see the same module; older ones and
 free-threaded builds (which the stable ABI does not cover) are refused

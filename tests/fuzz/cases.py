@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """One fuzzed call: the screen and module state it runs in, the call, and
 what the call may do.
 

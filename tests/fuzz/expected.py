@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """What a fuzzed call should leave behind: the account screen's message,
 the menu's boxes, the address the player gets; and the states of the
 menu's temporary folder that the calls meet."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Seeded fuzzing of the extension's methods in the simulated receiver.
 
     fuzz.py [--calls N] [--seed S] [--jobs J] [--python PATH] [--only I]

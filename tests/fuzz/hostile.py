@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Hostile values: portal replies, stream addresses, objects that fail.
 
 Every generator takes a random.Random and returns (value, description);

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """What a fuzzed call may touch, and seeing what it did touch: a private
 /tmp for the worker, inotify watches on the folders the plug-in may write
 in, and a stand-in player that records every start."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The child process of the fuzzer: boots the simulated receiver, imports
 the extension and runs calls START..STOP-1 of a seed, each made from its
 own random generator. Before each call it reports the call on REPORT_FD,

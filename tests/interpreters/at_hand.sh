@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Runs COMMAND when the interpreter PYTHON is at hand; where it is not, says
 # so and exits with 77, which CTest counts as a skipped test:
 #

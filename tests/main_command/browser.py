@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Debian's Chromium, headless, driven through chromedriver's WebDriver
 API (plain HTTP and JSON, so the standard library is enough)."""
 import json

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Running the main command as a real process, and reading its pictures."""
 import os
 import signal

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """A page of the live view as a test sees it: plain HTTP over loopback,
 with the head written line by line (so that a line can be repeated or
 left out) and the event stream read as the events it carries."""

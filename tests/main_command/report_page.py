@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Reading a run report (index.html) as a browser would see its parts."""
 from html.parser import HTMLParser
 

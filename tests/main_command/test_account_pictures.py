@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Account Info opened from the menu, drawn after the portal answered (or
 failed): the MAC and expiry lines hold text only on success, the message
 line only on failure, and the failure text is said in plain words."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """bash tools/run.sh installs only the package lists that building and
 running need: on a fresh machine there is no debug interpreter, and the
 build must configure without one (only the stages that run under it need

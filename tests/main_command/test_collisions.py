@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Runs at the same time never meet in the plug-in's fixed paths: each
 has a /tmp of its own, or, where two share one, the second refuses to
 start and leaves the first alone."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Options are checked before anything is set up or built: a wrong one
 ends bash tools/run.sh with one line naming it and what is wrong, exit
 status 2, and neither the package check nor the build runs."""

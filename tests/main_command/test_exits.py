@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """However a run ends, it ends with its own exit status, every process it
 started stopped, and nothing of it left in /tmp. Each run here gets a
 folder as its /tmp, so that what it leaves there can be seen."""

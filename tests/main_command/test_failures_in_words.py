@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """What goes wrong is said in plain words: a portal that does not answer
 is said before the receiver starts, a plain line follows the plug-in's
 technical log line where the cause is known, and a taken port is said

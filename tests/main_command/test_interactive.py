@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """From a terminal (tmux here) the keyboard is the remote: the terminal
 shows the active screen's texts, the picture follows every key, portal
 replies arrive while the command waits for keys, Esc and Backspace go

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The live view in a real browser (Debian's Chromium, headless): the
 page shows the receiver's screen as it changes, its remote and the
 keyboard drive the plug-in through the terminal's path, its audio

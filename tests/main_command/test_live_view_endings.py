@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """However a run ends, its open pages are told: each gets the event that
 says the run has ended before its connection closes, and a q pressed on
 the page is answered."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Pages that stop reading, or read slowly, cost the run a bounded amount
 of memory while the screen keeps changing, and a page that reads again
 catches up with the newest picture."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The main menu as drawn: the highlighted box is light and 10 pixels
 larger on every side, every other box dark and of its skin size."""
 import pytest

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The main command on another interpreter (bash tools/run.sh --python):
 trixie's 3.13 runs the receiver and the plug-in and highlights the same
 menu boxes as this machine's 3.11 (the text itself is drawn by another

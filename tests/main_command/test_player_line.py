@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The receiver shows the channel audio it plays: a line on the channel
 screens ("Playing: CHANNEL", "Stopped: CHANNEL" after green or when the
 player ends, with the player's failure lines), a footer naming the green

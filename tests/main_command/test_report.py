@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """A scripted run leaves a report, index.html, in its folder: each step
 with its key, its picture and the screen's texts in order; the last line
 printed names it."""

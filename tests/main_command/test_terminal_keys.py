@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Terminal input split into remote keys: escape sequences may arrive cut
 in two, and a lone Esc is only known to be the Esc key when nothing
 follows it."""

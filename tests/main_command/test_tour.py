@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Without a terminal the command runs its tour: every picture is written
 and named, the channel audio screen really starts the player (recorded
 in its pid file) whose sound reaches the recording, nothing the run

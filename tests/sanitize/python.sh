@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The tests' interpreter for the sanitizer build: the release interpreter
 # with the AddressSanitizer runtime loaded first, as an instrumented
 # extension needs. The interpreter itself is not instrumented and frees

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The sanitizer stage: configures and builds the project with
 # VEXILO_SANITIZE=ON into BUILD (once per test run), then runs the suites
 # named by the CTest regular expression there.

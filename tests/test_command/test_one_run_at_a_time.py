@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The test command runs once at a time per build folder: a second run,
 while one holds the folder, is refused at once, before any set-up or
 build, with a message that names the folder and the way out."""

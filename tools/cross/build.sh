@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the deliverables and the package for receivers.
 #
 #   tools/cross/build.sh [--root DIR] [ARCH...]

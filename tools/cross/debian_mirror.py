@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Prints the address of the Debian archive this machine's apt uses, so
 that packages of other releases come from the same (perhaps local) mirror:
 

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Gathers the Python interpreters the extension is tried with, besides the
 # build machine's own 3.11:
 #

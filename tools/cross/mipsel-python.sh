@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # CPython 3.13 for the MIPS receivers, built from Debian trixie's python3.13
 # source package (Debian has no mipsel port after bookworm), and a root that
 # runs it under qemu:

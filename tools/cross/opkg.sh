@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds opkg, the package manager of the receivers' images, for the tests
 # that install the packages with it (tests/cross/test_opkg.py): once with its
 # own solver and once with libsolv, the one OpenEmbedded-Core enables.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Runs the receiver's Python under emulation: the one python3.N of the
 # sysroot (3.11 in tools/cross/sysroot.sh's, 3.13 in the trixie root of
 # tools/cross/foreign-python.sh FOLDER ARCH):

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Runs a program built for a receiver under user-mode emulation (qemu started
 # explicitly; binfmt_misc is not needed):
 #

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Assembles the sysroot of one receiver architecture from Debian's packages.
 #
 #   tools/cross/sysroot.sh ARCH FOLDER        ARCH: mipsel, armhf or arm64

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Builds the receivers' package (.ipk) from an install tree and adds it to
 that architecture's feed.
 

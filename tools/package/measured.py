@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Writes the measured parts of tools/cross/README.md from the built
 packages: the size of each architecture's package and of the files it
 holds, and the packages' Depends and Recommends lines.

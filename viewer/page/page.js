@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 "use strict";
 // The live view: follows the run's events, swaps in each new picture of
 // the screen once it has been decoded, and sends the remote's keys.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """A text that renderers of the skin may show; not a widget itself."""
 
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """What the account screen's tests read off the screen."""
 
 MAC = "00:1A:79:00:00:01"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Fixtures for the account screen: the portal emulator on loopback, a
 receiver whose plug-in configuration names it, and a watch on errors that
 Twisted would only log."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The account screen against the portal emulator over loopback: the result
 it shows, its skin, where it takes the portal address and MAC from, and
 closing it while a request is outstanding."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """A step of the account screen fails before an argument that calls into
 Python: the first error reaches the caller as it was raised, or the guard
 that the screen keeps around a reply handler shows "Login Failed."."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The portal request chain with real failures: the emulator's faults, a
 host that does not resolve, a port that refuses, configured texts that do
 not validate, and the bearer token across portals."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Fixtures for the channel-audio screen: the portal emulator, a receiver
 configured for it, the screen opened on it, a stand-in player on PATH, and
 a clean player process id file with no process left behind."""

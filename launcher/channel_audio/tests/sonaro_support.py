@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Helpers of the channel-audio tests: the processes a test starts, the
 player's process id file and a stand-in player that records its arguments."""
 import ctypes

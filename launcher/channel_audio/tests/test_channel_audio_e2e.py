@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Channel audio end to end in the simulated receiver: the browser asks the
 portal emulator for a channel's stream, the screen starts the player, and
 the receiver keeps a single player running."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The channel-audio screen on its own: its set-up, how a channel reply
 becomes a player start, and the replies it cannot use. Players are the
 stand-in aurivox, which records the arguments it got."""

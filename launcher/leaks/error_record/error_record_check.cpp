@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A program on the layer, for the reference-debug build's check of the
 // error record: the module's record of the pending error and the
 // interpreter's error indicator must agree.

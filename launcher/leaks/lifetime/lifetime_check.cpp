@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A program on the layer, for the reference-debug build's lifetime check:
 // `lifetime_check within` uses an object while its scope holds it (exit 0);
 // `lifetime_check after` uses it after the scope dropped it, which stops the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The leak stage's receiver: the portal emulator on loopback as its
 selected portal and the extension built against the debug interpreter's
 headers.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The reference-debug build stops at once where the module's record of
 the pending error and the interpreter's error indicator disagree: at the
 next operation, or where the call returns to the interpreter

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The reference-debug build stops at once when an object is used after the
 scope that held its reference has dropped it (lifetime_check.cpp), and lets
 the same use within the scope pass."""

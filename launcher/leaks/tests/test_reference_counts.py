@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Every method of the three screens, on its success and failure paths,
 called many times: the interpreter's total reference count must not grow
 once the first calls have warmed the caches. Runs under the debug

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Fixtures for the main menu: a receiver of the wanted kind with the menu
 open, and a clean /tmp/.Vexilo around every test."""
 import pytest

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The highlight: the selected box grows by 10 pixels on every side and
 inverts its colours; every other entry keeps its skin geometry and colours.
 Checked on the widgets the receiver holds."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Errors of the receiver reach whoever called into the menu, unchanged;
 on the receiver's main loop (a key) that is a crash of its GUI."""
 import pytest

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Moving the highlight with the arrow actions, opening sections with "ok"
 and closing with "cancel", through the receiver's action routing."""
 import pytest

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The receiver starts the plug-in through its plug-in list entry, which
 registers the skins' fonts, reads the plug-in's keymap and opens the
 menu. Opened any other way, the menu gets no keys and draws in

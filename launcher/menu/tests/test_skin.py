@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The menu's entries, box corners, components and skin text for both
 layouts, with and without the audio entry."""
 import os

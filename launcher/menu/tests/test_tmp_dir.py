@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """/tmp/.Vexilo: made when the menu first runs, removed when it closes."""
 import os
 import sys

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Calling Python objects with positional arguments and one keyword:
 //     session.call("open", cls, py::kw("settings", py::boolean(true)))
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the module does through the 3.11 limited API when the running
 // interpreter lacks one of the functions weak_python.h lists. Each returns
 // what the function it stands for returns, and runs only where that one

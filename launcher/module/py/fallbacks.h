@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The functions beyond the 3.11 limited API (weak_python.h), taken from the
 // running interpreter where it has them and otherwise done through the
 // limited API (fallbacks.cpp). Chosen once, when the module loads.

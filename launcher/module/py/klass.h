@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Making classes the way a class statement makes them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Table-driven methods: a method is a name, its parameter list and a C++
 // body. Method objects behave like plain Python functions stored in a class:
 // looked up on an instance they bind to it, every parameter can be passed by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every name and constant text the module hands to the interpreter, in one
 // NUL-separated string. A body writes the text itself ("move"); the compiler
 // turns it into the entry's place in the string, so call sites carry a small

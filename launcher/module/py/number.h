@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The integers a screen computes with: the highlighted index, list indexes
 // and box corners. They are C longs while they are small, for speed, and the
 // Python object itself otherwise, so a value of any size or type behaves as

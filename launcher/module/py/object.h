@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // References to Python objects, and the operations method bodies are
 // written in.
 //

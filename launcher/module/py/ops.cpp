@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every interpreter call in py/ ends in keep() or noted(): the module's
 // record of the pending error (detail::pending) is set exactly while the
 // interpreter's error indicator is. Where the layer raises or clears an

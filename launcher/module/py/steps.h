@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Step macros for method bodies: each step is one line.
 //
 // A failed step does not end the body: the error stays pending, so every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text builder: one growing buffer, made into one str at the end.
 #include "text_builder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A text written piece by piece into one buffer and made into one str.
 #pragma once
 

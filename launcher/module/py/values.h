@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Making Python values and asking simple questions about them.
 #pragma once
 

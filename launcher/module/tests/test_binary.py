@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The built extension is what a receiver with little flash and an old C
 library can load: it needs the C library alone (or nothing at all: every
 function it calls is the interpreter's) and exports one symbol."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The screen classes are made as class statements make them, and their
 methods behave like plain Python functions."""
 import gc

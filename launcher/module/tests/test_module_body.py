@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Importing the extension into the simulated receiver: the names it binds,
 its probes of optional facilities, its flags, headers and classes."""
 import builtins

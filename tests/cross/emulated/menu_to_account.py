@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Runs in the receiver's interpreter (under emulation): boots the simulated
 receiver with the portal text given as the argument, imports the extension,
 opens the main menu, moves to "Account Info", opens it and waits for the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """pytest plug-in for the suites that run in the emulated interpreter with
 --forked: imports the Twisted modules that every test's receiver needs once,
 in the parent, so each forked test inherits them instead of spending seconds

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The Sonaro audio plug-in: its two settings and its settings screen.
 
 Which build of the plug-in is installed is a property of the receiver:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Live TV: the channel browser (genres, then channels, then playing) and
 the portals/settings screen."""
 import json

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """TV shows."""
 from Plugins.Extensions.Vexilo.browser import BrowserScreen
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Video on demand."""
 from Plugins.Extensions.Vexilo.browser import BrowserScreen
 from Plugins.Extensions.Vexilo.commons.commons import isHD

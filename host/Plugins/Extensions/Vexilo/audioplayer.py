@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The channel-audio player the Sonaro screen starts: its process id file,
 stopping it through that file, and what the receiver shows about it.
 

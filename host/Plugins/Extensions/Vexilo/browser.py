@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The plug-in's list screen: a title, a list, a status line, a player
 line and a footer naming the keys, with the remote's arrows, OK and EXIT
 in the "TarnixAction" context."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The plug-in's entry, as the receiver's plug-in list reads it."""
 import os
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The plug-in's client for the portal's set-top-box API (portal.php).
 
 Requests are GETs on <base>/portal.php?type=...&action=...&JsHttpRequest=1-xml

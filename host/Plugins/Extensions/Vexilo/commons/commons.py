@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Helpers shared by the plug-in's screens: layout choice, version,
 configuration, logging and reading the plug-in's own files."""
 import os
