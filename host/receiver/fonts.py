@@ -6,8 +6,6 @@ registers "Regular"; a plug-in registers its own when it starts) or an
 alias of the receiver's skin (`skin.fonts`). The skin reader turns any
 other name into "Regular". The receiver's own drawing (the player mark)
 uses its files directly."""
-from PIL import ImageFont
-
 import enigma
 import skin
 
@@ -33,6 +31,8 @@ def face_file(family):
 
 
 def file_font(path, size):
+    from PIL import ImageFont  # only to draw: the receiver boots where Pillow is missing
+
     key = (path, max(1, int(size)))
     if key not in _loaded:
         try:

@@ -62,6 +62,9 @@ def env(portal):
 
         rx = receiver.boot(portals=[portal.portal_text()], log_path=os.devnull,
                            hd=True, sonaro="present", ealsa=True)
+        from Plugins.Extensions.Vexilo import plugin
+
+        plugin.setUp()   # its keys bound as when it starts: no report of unbound actions per screen
         import Launcher
 
         # A release build's reference counting is invisible to the counter:

@@ -20,13 +20,18 @@ def registerFonts():
         addFont(path, name, 100, False)
 
 
-def main(session, **kwargs):
-    from Launcher import VexiloLauncher   # loaded when the plug-in starts
-
+def setUp():
+    """What the plug-in binds each time it starts: its faces and its keymap."""
     registerFonts()
     keymap = os.path.join(PLUGIN_PATH, "keymap.xml")
     removeKeymap(keymap)   # bound once, however often the plug-in starts
     readKeymap(keymap)
+
+
+def main(session, **kwargs):
+    from Launcher import VexiloLauncher   # loaded when the plug-in starts
+
+    setUp()
     session.open(VexiloLauncher)
 
 
